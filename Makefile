@@ -1,0 +1,45 @@
+# Entry points for people: `make run` and `make test`. CMake does the building.
+
+PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev libncurses-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps build run test bench clean
+
+all: build
+
+# Installs missing Debian packages when run as root, otherwise names them.
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
+	  else \
+	    echo "Missing Debian packages. Install them with:"; \
+	    echo "  sudo apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBANSAN_TESTS=OFF >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+run: build
+	@sh tools/make-demo.sh build/release/bansan-seed demo
+	@cd demo && ../build/release/bansan
+
+test: deps
+	@cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBANSAN_SANITIZE=ON >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBANSAN_TESTS=OFF -DBANSAN_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@sh bench/run.sh build/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,86 @@
+// The dish table: table MN of an SQLite database with the indexes "Normal" (NUMBER) and
+// "Mindex" (MIZORAN, JANRU, BOOK, PAGE). One current index and one current position, which is
+// the current index's key plus the rowid, so moves stay right while records change.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/dish.h"
+
+struct sqlite3;
+
+namespace store {
+
+// Any failure of the store: the file is not a dish database, the disk failed, a value is out
+// of range. Commands do not handle it; the program ends cleanly with its message.
+class StoreError : public std::runtime_error {
+ public:
+  StoreError(const std::string& file, const std::string& reason)
+      : std::runtime_error(file + ": " + reason), file_(file), reason_(reason) {}
+  const std::string& file() const { return file_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_, reason_;
+};
+
+class DishTable {
+ public:
+  // Creates a new database file with the empty table and both indexes. Fails when a file of
+  // that name exists.
+  static void Create(const std::string& path);
+  // Opens an existing dish database. Throws StoreError, leaving the file untouched, when it
+  // is missing, unreadable or not a dish database.
+  explicit DishTable(const std::string& path);
+  ~DishTable();
+  DishTable(const DishTable&) = delete;
+  DishTable& operator=(const DishTable&) = delete;
+
+  const std::string& path() const;
+
+  // "Normal" or "Mindex". Setting the index leaves no position (AtEnd) until a move.
+  const std::string& CurrentIndexName() const;
+  void SetIndex(std::string_view name);
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  bool AtEnd() const;
+  // Positions on the first record (in rowid order) whose NUMBER is n; AtEnd when none.
+  void FindByNumber(int n);
+
+  // The record at the position; the position does not move. Throws when AtEnd.
+  Dish Read() const;
+  // Adds a record. Leaves the position where it was (callers move before the next read).
+  void Insert(const Dish& d);
+  // Replaces / removes the record at the position.
+  void Update(const Dish& d);
+  void Delete();
+
+  int Count() const;
+
+  // Work on many records at once: everything between construction and Commit happens whole
+  // or not at all; a Transaction destroyed without Commit rolls back.
+  class Transaction {
+   public:
+    explicit Transaction(DishTable& table);
+    ~Transaction();
+    void Commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    DishTable& table_;
+    bool done_ = false;
+  };
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace store

@@ -1,0 +1,81 @@
+// The console the program draws on and reads keys from: a cell screen with a cursor and a
+// current colour, a key poll that never blocks, the modifier keys, a beep and the clock.
+// Two implementations: the terminal (terminal_console.h) and the script (script_console.h).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "tui/screen.h"
+
+namespace tui {
+
+struct DateTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0, centi = 0;
+};
+
+// Thrown by a console whose key source has ended (the script is used up, or the terminal
+// was told to stop by a signal). The program unwinds, closing the database cleanly.
+struct InputEnded {
+  int exit_status = 0;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // 80 x 25, colour 7, screen (text and graphics) cleared, cursor at 1, 1.
+  void Init();
+  void Locate(int row, int col);
+  void ShowCursor(bool shown) { cursor_shown_ = shown; }
+  // Cursor shape by scan lines 0-15: 0-15 a block (insert), 13-15 a low bar (overwrite).
+  void CursorShape(int first, int last) { cursor_first_ = first, cursor_last_ = last; }
+  // A background other than 0 with foreground 0 gives reverse video in the background's
+  // colour; otherwise the foreground colour and the background is ignored.
+  void Colour(int fg);
+  void Colour(int fg, int bg);
+  // Prints at the cursor, which advances; never past column 80.
+  void Print(std::string_view sjis);
+  // Text and graphics.
+  void ClearScreen();
+  void Line(int x1, int y1, int x2, int y2, int colour) { screen_.Line(x1, y1, x2, y2, colour); }
+  void Box(int x1, int y1, int x2, int y2, int colour, bool filled) {
+    screen_.Box(x1, y1, x2, y2, colour, filled);
+  }
+
+  // The next key string, "" when none waits. Never blocks.
+  virtual std::string PollKey() = 0;
+  virtual void Beep() = 0;
+  // The keyboard's modifier status bits (tui::key::k*Bit) as they stand for the last key.
+  virtual uint8_t ModifierStatus() const = 0;
+  // -1 when the modifier of that key number is held, 0 when not.
+  int KeySense(int key_number) const;
+  virtual DateTime Now() const = 0;
+  // Waits until a key may be waiting or the clock's second changes, whichever comes first.
+  virtual void Idle() = 0;
+  // Called once start-up has discarded waiting keys: from here on keys are delivered.
+  virtual void StartInput() {}
+
+  int cursor_row() const { return row_; }
+  int cursor_col() const { return col_; }
+  bool cursor_shown() const { return cursor_shown_; }
+  int cursor_first() const { return cursor_first_; }
+  int cursor_last() const { return cursor_last_; }
+  uint8_t attr() const { return attr_; }
+
+ protected:
+  Screen screen_;
+
+ private:
+  int row_ = 1, col_ = 1;
+  bool cursor_shown_ = true;
+  int cursor_first_ = 13, cursor_last_ = 15;
+  uint8_t attr_ = kAttrWhite;
+};
+
+}  // namespace tui

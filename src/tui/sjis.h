@@ -1,0 +1,49 @@
+// Shift-JIS (CP932) byte tests, JIS codes of screen cells, and conversion to and from Unicode.
+// The tables are built once from glibc iconv's "CP932" and never change afterwards.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tui::sjis {
+
+// Lead byte of a double-byte character: 0x81-0x9F or 0xE0-0xFC.
+constexpr bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+// A byte that may follow a lead byte: 0x40-0x7E or 0x80-0xFC. Note 0x5C (backslash) is one.
+constexpr bool IsTrail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+// Half-width katakana and its punctuation: 0xA1-0xDF, one byte, one column.
+constexpr bool IsKana(uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
+
+// Lead-byte test on the first byte of a text; false for the empty text.
+inline bool StartsWithLead(std::string_view s) { return !s.empty() && IsLead(static_cast<uint8_t>(s[0])); }
+
+// JIS code (first byte << 8 | second byte) of a double-byte character. Pure arithmetic,
+// defined for every lead/trail pair.
+uint16_t ToJis(uint8_t lead, uint8_t trail);
+// The inverse of ToJis: the lead and trail bytes.
+std::pair<uint8_t, uint8_t> FromJis(uint16_t jis);
+
+// Unicode of one character: a single byte, or a lead/trail pair. 0 when CP932 has none.
+char32_t ToUnicode(uint8_t single);
+char32_t ToUnicode(uint8_t lead, uint8_t trail);
+// Shift-JIS bytes (one or two) for a code point; empty when CP932 has none.
+std::string FromUnicode(char32_t cp);
+
+// Whole texts. ToUtf8 shows an unconvertible byte as '?'; FromUtf8 fails on any character
+// (or malformed UTF-8) that has no Shift-JIS form.
+std::string ToUtf8(std::string_view sjis);
+std::optional<std::string> FromUtf8(std::string_view utf8);
+
+// The program's own texts are written as UTF-8 literals; this gives their Shift-JIS bytes,
+// converted once and cached. Every character of a literal must exist in CP932.
+const std::string& Sj(std::string_view utf8_literal);
+
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
+// Decodes one UTF-8 character at s[pos]; advances pos. Returns nullopt on malformed input.
+std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos);
+
+}  // namespace tui::sjis

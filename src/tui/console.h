@@ -58,6 +58,8 @@ class Console {
   virtual DateTime Now() const = 0;
   // Waits until a key may be waiting or the clock's second changes, whichever comes first.
   virtual void Idle() = 0;
+  // Shows what has been drawn so far (before long work with a wait notice on screen).
+  virtual void Flush() {}
   // Called once start-up has discarded waiting keys: from here on keys are delivered.
   virtual void StartInput() {}
 

@@ -40,6 +40,8 @@ std::optional<std::string> FromUtf8(std::string_view utf8);
 // The program's own texts are written as UTF-8 literals; this gives their Shift-JIS bytes,
 // converted once and cached. Every character of a literal must exist in CP932.
 const std::string& Sj(std::string_view utf8_literal);
+// The same for u8"..." literals, which are char8_t in C++20.
+const std::string& Sj(std::u8string_view utf8_literal);
 
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t cp);

@@ -1,0 +1,241 @@
+#include "browse/list_view.h"
+
+#include <cstdio>
+
+#include "tui/script_console.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace browse {
+
+using tui::sjis::Sj;
+
+std::string FormatListLine(const store::Dish& d) {
+  std::string line = " ";
+  line += tui::AlignRight(d.number, 4);
+  line += ". ";
+  line += tui::Fit(std::string_view(d.mizoran).substr(0, 20), 20);
+  line += ' ';
+  line += tui::Fit(std::string_view(d.janru).substr(0, 12), 12);
+  line += ' ';
+  line += tui::Fit(std::string_view(d.book).substr(0, 16), 16);
+  line += ' ';
+  line += tui::AlignRight(d.page, 4);
+  line += ' ';
+  line += tui::AlignRight(d.jikan, 3);
+  line += ' ';
+  line += tui::AlignRight(d.cal, 4);
+  line += ' ';
+  line += tui::Fit(d.hizuke, 6);
+  line += "  ";
+  return line;
+}
+
+std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
+  const tui::DateTime r = t.centi >= 50 ? tui::AddSeconds(t, 1) : t;
+  char date[16], time[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year % 10000, r.month, r.day);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", r.hour, r.minute, r.second);
+  return {date, time};
+}
+
+app::CurrentDish CurrentFields(const store::Dish* d) {
+  app::CurrentDish c;
+  if (d == nullptr) {
+    const app::FieldWidths w;
+    c.name.assign(w.name, ' ');
+    c.janru.assign(w.janru, ' ');
+    c.hizuke.assign(w.hizuke, ' ');
+    c.book.assign(w.book, ' ');
+    c.page.assign(w.page, ' ');
+    c.jikan.assign(w.jikan, ' ');
+    c.cal.assign(w.cal, ' ');
+    for (auto& z : c.zairyou) z.assign(w.zairyou, ' ');
+    c.memo.assign(w.memo, ' ');
+    return c;
+  }
+  c.name = d->mizoran;
+  c.janru = d->janru;
+  c.hizuke = d->hizuke;
+  c.book = d->book;
+  c.page = tui::AlignRight(d->page, 4);
+  c.jikan = tui::AlignRight(d->jikan, 3);
+  c.cal = tui::AlignRight(d->cal, 4);
+  c.memo = d->memo;
+  for (int i = 1; i <= store::kIngredients; ++i) c.zairyou[static_cast<size_t>(i - 1)] = d->Ingredient(i);
+  return c;
+}
+
+namespace {
+
+store::Dish ReadEntry(app::Program& p, int k) {
+  p.table->FindByNumber(p.DishAt(k));
+  return p.table->Read();
+}
+
+}  // namespace
+
+void DrawListRows(app::Program& p) {
+  p.UseIndex("Normal");
+  RedrawListFrame(p);
+  if (!p.dish_list.empty()) {
+    p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
+    p.con.Locate(kFirstListRow, 1);
+    p.con.ShowCursor(false);
+    for (int i = 1; i <= kListRows; ++i) {
+      const int k = p.page_top + i - 1;
+      if (k > p.list_count())
+        p.con.Print(std::string(80, ' '));
+      else
+        p.con.Print(FormatListLine(ReadEntry(p, k)));
+    }
+  } else {
+    p.msg.ClearLines(kFirstListRow, kLastListRow);
+  }
+  RefreshCurrentDish(p);
+}
+
+void RefreshCurrentDish(app::Program& p) {
+  store::Dish d;
+  const bool any = !p.dish_list.empty();
+  if (any) {
+    p.UseIndex("Normal");
+    d = ReadEntry(p, p.current_entry());
+    p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
+    p.con.Locate(p.cursor_row + 2, 1);
+    p.con.ShowCursor(false);
+    p.con.Print(FormatListLine(d));
+  }
+  if (p.hold_detail) return;
+  p.current = CurrentFields(any ? &d : nullptr);
+  DrawDetailArea(p);
+}
+
+void DrawDetailArea(app::Program& p) {
+  const app::CurrentDish& c = p.current;
+  auto& con = p.con;
+  con.Colour(p.palette.slot[7]);
+  con.Locate(19, 1);
+  con.Print(Sj(u8" 献立[") + c.name + Sj(u8"] ｼﾞｬﾝﾙ[") + c.janru + Sj(u8"] 最終[") + c.hizuke + "]");
+  con.Locate(20, 1);
+  con.Print(Sj(u8" ﾌﾞｯｸ[") + c.book + Sj(u8"] ﾍﾟｰｼﾞ[") + c.page + Sj(u8"] 時間[") + c.jikan +
+            Sj(u8"] ｶﾛﾘｰ[") + c.cal + "]");
+  con.Locate(21, 1);
+  con.Print(Sj(u8" 材料[") + c.zairyou[0] + "] [" + c.zairyou[1] + "] [" + c.zairyou[2] + "]");
+  con.Locate(22, 1);
+  con.Print("     [" + c.zairyou[3] + "] [" + c.zairyou[4] + "] [" + c.zairyou[5] + "]");
+  con.Locate(23, 1);
+  con.Print(Sj(u8" 備考[") + c.memo + "]");
+}
+
+void RedrawListFrame(app::Program& p) {
+  auto& con = p.con;
+  const auto& slot = p.palette.slot;
+  if (p.settings.display == "COLOR") {
+    con.Box(0, 16, 639, 31, slot[1], true);
+    con.Box(0, 240, 639, 255, slot[1], true);
+  } else {
+    for (int y : {16, 31, 240, 255}) con.Line(0, y, 639, y, 6);
+    con.Box(0, 17, 639, 30, 1, true);
+    con.Box(0, 241, 639, 254, 1, true);
+  }
+  con.Colour(slot[7], slot[0]);
+  con.Locate(2, 1);
+  con.ShowCursor(false);
+  con.Print(p.header);
+
+  const store::Conditions& c = p.conditions;
+  const std::string name = c.name.empty() ? std::string(30, ' ') : tui::AlignLeft(c.name, 30);
+  const std::string janru = c.janru.empty() ? std::string(20, ' ') : c.janru;
+  const std::string book = c.book.empty() ? std::string(30, ' ') : c.book;
+  const std::string zairyou = c.zairyou.empty() ? std::string(20, ' ') : c.zairyou;
+  p.msg.ShowMessage(Sj(u8"10 [表示条件] 献立[") + name + Sj(u8"] ｼﾞｬﾝﾙ[") + janru + "]", 17, slot[7], slot[5]);
+  p.msg.ShowMessage(Sj(u8"10            ﾌﾞｯｸ[") + book + Sj(u8"]  材料[") + zairyou + "]", 18, slot[7], slot[5]);
+
+  const auto [date, time] = FormatClock(con.Now());
+  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" + p.settings.shown_file + " [" +
+                        tui::AlignRight(p.list_count(), 4) + "/" + tui::AlignRight(p.record_count, 4) + "] ",
+                    16, slot[7], slot[0]);
+  p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
+  p.msg.ShowMessage(Sj(u8"11[↑][↓]:選択  [ROLLUP][ROLLDOWN]:ﾍﾟｰｼﾞﾝｸﾞ [S+ROLLUP]:先頭 [S+ROLLDOWN]:最後"), 24,
+                    slot[7], slot[4]);
+}
+
+void CursorDown(app::Program& p) {
+  if (p.dish_list.empty() || p.current_entry() == p.list_count()) return;
+  auto& screen = p.con.screen();
+  if (p.cursor_row == kListRows) {
+    ++p.page_top;
+    screen.ScrollRowsUp(kFirstListRow, kLastListRow);
+  } else {
+    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrWhite);
+    ++p.cursor_row;
+    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrYellowReverse);
+  }
+  RefreshCurrentDish(p);
+}
+
+void CursorUp(app::Program& p) {
+  if (p.dish_list.empty() || (p.page_top == 1 && p.cursor_row == 1)) return;
+  auto& screen = p.con.screen();
+  if (p.cursor_row == 1) {
+    --p.page_top;
+    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
+  } else {
+    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrWhite);
+    --p.cursor_row;
+    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrYellowReverse);
+  }
+  RefreshCurrentDish(p);
+}
+
+void NextPage(app::Program& p) {
+  if (p.dish_list.empty() || p.page_top + 12 >= p.list_count()) return;
+  p.page_top += kListRows;
+  if (p.page_top + 12 > p.list_count()) p.page_top = p.list_count() - 12;
+  DrawListRows(p);
+}
+
+void PreviousPage(app::Program& p) {
+  if (p.dish_list.empty() || p.page_top == 1) return;
+  p.page_top -= kListRows;
+  if (p.page_top < 1) p.page_top = 1;
+  DrawListRows(p);
+}
+
+void FirstPage(app::Program& p) {
+  p.page_top = 1;
+  p.cursor_row = 1;
+  DrawListRows(p);
+}
+
+void LastPage(app::Program& p) {
+  p.page_top = p.list_count() - 12;
+  if (p.page_top < 1) p.page_top = 1;
+  p.cursor_row = kListRows;
+  if (p.list_count() < kListRows) {
+    p.cursor_row = p.list_count();
+    p.page_top = 1;
+  }
+  DrawListRows(p);
+}
+
+bool HandleListCursorKey(app::Program& p, const std::string& letter) {
+  p.hold_detail = true;
+  const bool shift = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
+  bool handled = true;
+  if (letter == "u")
+    CursorUp(p);
+  else if (letter == "o")
+    CursorDown(p);
+  else if (letter == "p")
+    shift ? FirstPage(p) : NextPage(p);
+  else if (letter == "n")
+    shift ? LastPage(p) : PreviousPage(p);
+  else
+    handled = false;
+  p.hold_detail = false;
+  return handled;
+}
+
+}  // namespace browse

@@ -1,0 +1,41 @@
+// The list screen: 13 rows of the dish list with the current dish as a bar, its detail area,
+// the frame (header, status, condition, help and title rows) and the list-cursor moves.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "app/program.h"
+#include "store/dish.h"
+#include "tui/console.h"
+
+namespace browse {
+
+inline constexpr int kFirstListRow = 3, kLastListRow = 15, kListRows = 13;
+
+// One dish as its 80-column list line.
+std::string FormatListLine(const store::Dish& d);
+// The status line's date "YYYY-MM-DD" and time "HH:MM:SS", the seconds rounded from the
+// hundredths (carrying into the minutes, hours and date).
+std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
+// The current-dish fields of a record (numbers right-aligned in their widths); blanks for none.
+app::CurrentDish CurrentFields(const store::Dish* d);
+
+void DrawListRows(app::Program& p);
+void RefreshCurrentDish(app::Program& p);
+void DrawDetailArea(app::Program& p);
+void RedrawListFrame(app::Program& p);
+
+void CursorUp(app::Program& p);
+void CursorDown(app::Program& p);
+void NextPage(app::Program& p);
+void PreviousPage(app::Program& p);
+void FirstPage(app::Program& p);
+void LastPage(app::Program& p);
+
+// For the editors: moves the list for an ending letter "u", "o", "p" or "n" (with SHIFT, "p"
+// and "n" go to the first and last page) while the detail area keeps what is being edited.
+// True when the letter was one of these.
+bool HandleListCursorKey(app::Program& p, const std::string& letter);
+
+}  // namespace browse

@@ -1,0 +1,141 @@
+#include "config/config.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace config {
+namespace {
+
+constexpr size_t kKeyCount = std::size(kKeys);
+
+// The setting each key of kKeys stores into, in the same order. MIZORANFILE also sets
+// shown_file when reading; writing takes mizoran_file alone.
+constexpr std::string Settings::*kFields[kKeyCount] = {
+    &Settings::mizoran_file, &Settings::janru_file, &Settings::book_file, &Settings::zairyou_file,
+    &Settings::alarm,        &Settings::learn,      &Settings::display,   &Settings::fep};
+
+constexpr size_t kAlarm = 4, kLearn = 5, kDisplay = 6, kFep = 7;
+
+// Where needle starts in text, trying only character starts: "=" or a key's letters may be
+// the trail byte of a double-byte character (0x82 0x61 ends in 'a'), and that is no match.
+size_t FindAtCharacter(std::string_view text, std::string_view needle) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i, needle.size()) == needle) return i;
+    bool pair = tui::sjis::IsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size() &&
+                tui::sjis::IsTrail(static_cast<uint8_t>(text[i + 1]));
+    i += pair ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
+
+bool HasKey(std::string_view upper_line, size_t key) {
+  return FindAtCharacter(upper_line, kKeys[key]) != std::string_view::npos;
+}
+
+bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line[0] == ';'; }
+
+std::string KeyLine(size_t key, std::string_view value) {
+  return std::string(kKeys[key]) + " = " + std::string(value);
+}
+
+}  // namespace
+
+std::string LineValue(std::string_view line) {
+  size_t eq = FindAtCharacter(line, "=");
+  if (eq == std::string_view::npos) return "";
+  return tui::Trim(line.substr(eq + 1));
+}
+
+void ApplyLines(const std::vector<std::string>& lines, Settings& s) {
+  for (const std::string& raw : lines) {
+    std::string line = tui::UpperSjis(raw);
+    if (IsCommentOrEmpty(line)) continue;
+    std::string value = LineValue(line);
+    // Every key the line names takes its value: a file name such as FEP.MIZ also sets FEP.
+    for (size_t k = 0; k < kKeyCount; ++k) {
+      if (!HasKey(line, k)) continue;
+      std::string stored = value;
+      if (k == kAlarm || k == kLearn || k == kFep) {
+        stored = value == "OFF" ? "OFF" : "ON";
+      } else if (k == kDisplay) {
+        stored = value == "COLOR" ? "COLOR" : "MONO";
+      }
+      s.*kFields[k] = stored;
+      if (k == 0) s.shown_file = stored;
+    }
+  }
+  ApplyDefaults(s);
+}
+
+std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (const std::string& raw : lines) {
+    if (IsCommentOrEmpty(raw)) {
+      out.push_back(tui::Trim(raw));
+      continue;
+    }
+    std::string line = tui::UpperSjis(raw);
+    // Keys are looked for in the line as read, as when reading, so a line belongs to the same
+    // keys both ways; the last of them in key order gives the line written.
+    std::string written = line;
+    for (size_t k = 0; k < kKeyCount; ++k) {
+      if (HasKey(line, k)) written = KeyLine(k, s.*kFields[k]);
+    }
+    out.push_back(tui::Trim(written));
+  }
+  return out;
+}
+
+std::vector<std::string> FreshLines(const Settings& s) {
+  std::vector<std::string> out;
+  for (size_t k = 0; k < kKeyCount; ++k) {
+    std::string value = s.*kFields[k];
+    if (value.empty() && (k == kAlarm || k == kLearn || k == kFep)) value = "OFF";
+    if (value.empty() && k == kDisplay) value = "COLOR";
+    out.push_back(KeyLine(k, value));
+  }
+  return out;
+}
+
+void ApplyDefaults(Settings& s) {
+  if (s.mizoran_file.empty()) {
+    s.mizoran_file = "MIZORAN.MIZ";
+    s.shown_file = s.mizoran_file;
+  }
+  if (s.janru_file.empty()) s.janru_file = "MIZORAN.JAN";
+  if (s.book_file.empty()) s.book_file = "MIZORAN.BOO";
+  if (s.zairyou_file.empty()) s.zairyou_file = "MIZORAN.ZAI";
+}
+
+void Read(Settings& s) {
+  // A first run has no configuration yet; it starts from the defaults.
+  std::optional<std::vector<std::string>> lines = store::ReadLines(kConfigFile);
+  if (lines) {
+    ApplyLines(*lines, s);
+  } else {
+    ApplyDefaults(s);
+  }
+}
+
+store::Status Write(const Settings& s) {
+  std::vector<std::string> lines;
+  if (store::FileExists(kConfigFile)) {
+    std::optional<std::vector<std::string>> old = store::ReadLines(kConfigFile);
+    // Writing fresh lines over a file that could not be read would throw its lines away.
+    if (!old) {
+      return store::Status::Error(std::string(kConfigFile) +
+                                  tui::sjis::Sj(u8" を読み込めません"));
+    }
+    lines = RewriteLines(*old, s);
+  } else {
+    lines = FreshLines(s);
+  }
+  return store::ReplaceFile(kConfigFile, store::JoinCrLf(lines), kConfigTemp);
+}
+
+}  // namespace config

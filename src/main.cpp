@@ -1,0 +1,128 @@
+// bansan: the command line, the choice of console, and the one place where errors end the run.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/run.h"
+#include "store/dish_table.h"
+#include "tui/script.h"
+#include "tui/script_console.h"
+#include "tui/sjis.h"
+#include "tui/terminal_console.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "使い方: bansan [DBFILE]\n"
+    "        bansan --script KEYS [--clock \"YYYY-MM-DD HH:MM:SS\"] [--colours] [DBFILE]\n"
+    "        bansan --help | --version\n"
+    "\n"
+    "晩餐帳簿: 献立の一覧・入力・検索を端末で行います. いまのフォルダの MIZORAN.CFG を読み,\n"
+    "DBFILE (省略時は設定の MIZORANFILE, 既定 MIZORAN.MIZ) の献立データベースを開きます.\n"
+    "  --script KEYS  端末を使わず KEYS のキー操作を実行し, 画面を標準出力に書きます\n"
+    "  --clock TIME   スクリプトの時計を固定します (<TICK n> で進みます)\n"
+    "  --colours      スナップショットに色を加えます\n";
+
+struct Options {
+  std::optional<std::string> script_file;
+  std::optional<std::string> clock;
+  bool colours = false;
+  std::optional<std::string> db_file;
+};
+
+int UsageError(const std::string& why) {
+  std::cerr << "bansan: " << why << "\n" << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << "bansan " << BANSAN_VERSION << "\n";
+      return 0;
+    }
+    if (a == "--script" || a == "--clock") {
+      if (i + 1 >= args.size()) return UsageError(a + " には値が必要です");
+      (a == "--script" ? opt.script_file : opt.clock) = args[++i];
+    } else if (a == "--colours") {
+      opt.colours = true;
+    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+      return UsageError("不明なオプション " + a);
+    } else {
+      if (a == "--") {
+        if (++i >= args.size()) break;
+      }
+      if (opt.db_file) return UsageError("データファイルは一つだけ指定できます");
+      opt.db_file = args[i];
+    }
+  }
+  if (!opt.script_file && (opt.clock || opt.colours))
+    return UsageError("--clock と --colours は --script と一緒に使います");
+
+  std::optional<std::string> db_argument;
+  if (opt.db_file) {
+    db_argument = tui::sjis::FromUtf8(*opt.db_file);
+    if (!db_argument) return UsageError(*opt.db_file + ": シフトJISで表せない文字を含む名前です");
+  }
+
+  std::vector<tui::ScriptStep> steps;
+  std::optional<tui::DateTime> clock;
+  if (opt.script_file) {
+    std::ifstream in(*opt.script_file, std::ios::binary);
+    if (!in) {
+      std::cerr << "bansan: " << *opt.script_file << ": スクリプトを読めません\n";
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!tui::ParseScript(text.str(), steps, error)) {
+      std::cerr << "bansan: " << *opt.script_file << ": " << error << "\n";
+      return 2;
+    }
+    if (opt.clock) {
+      clock = tui::ParseDateTime(*opt.clock);
+      if (!clock) return UsageError("--clock は \"YYYY-MM-DD HH:MM:SS\" の形で指定します");
+    }
+  }
+
+  try {
+    std::unique_ptr<tui::Console> console;
+    tui::ScriptConsole* script = nullptr;
+    if (opt.script_file) {
+      auto s = std::make_unique<tui::ScriptConsole>(std::move(steps), clock, opt.colours, std::cout);
+      script = s.get();
+      console = std::move(s);
+    } else {
+      console = std::make_unique<tui::TerminalConsole>();
+    }
+    {
+      app::Program program(*console);
+      app::Run(program, db_argument);
+    }
+    if (script) script->Finish();
+    return 0;
+  } catch (const tui::InputEnded& ended) {
+    return ended.exit_status;
+  } catch (const store::StoreError& e) {
+    std::cerr << "bansan: " << e.file() << ": " << e.reason() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "bansan: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,54 @@
+#include "store/delete_renumber.h"
+
+#include "browse/list_view.h"
+#include "store/build_dish_list.h"
+#include "tui/sjis.h"
+
+namespace store {
+
+using tui::sjis::Sj;
+
+void DeleteDish(app::Program& p) {
+  if (p.dish_list.empty()) return;
+  browse::RefreshCurrentDish(p);  // makes the current dish the table's current record
+  if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
+  p.table->Delete();
+  const int d = p.current_entry();
+  p.dish_list.erase(p.dish_list.begin() + (d - 1));
+  if (d > p.list_count()) {
+    if (p.cursor_row == 1)
+      browse::LastPage(p);
+    else
+      --p.cursor_row;
+  }
+  p.record_count = p.table->Count();
+  browse::DrawListRows(p);
+}
+
+void SortAndRenumber(app::Program& p) {
+  // Numbers are 16-bit: a larger table (possible only when written by other means) cannot be
+  // renumbered, and half of it must not be.
+  if (p.table->Count() > kMaxInt) {
+    p.msg.Acknowledge(Sj(u8"献立が 32767 件を超えているため並べ替えできません."), 24);
+    return;
+  }
+  p.msg.ShowWait(Sj(u8"データ並替中"), 24);
+  p.UseIndex("Mindex");
+  {
+    DishTable::Transaction work(*p.table);
+    int i = 1;
+    for (p.table->MoveFirst(); !p.table->AtEnd(); p.table->MoveNext(), ++i) {
+      Dish d = p.table->Read();
+      if (d.number == i) continue;
+      d.number = i;
+      p.table->Update(d);
+    }
+    work.Commit();
+  }
+  p.msg.ShowWait("", 24);
+  browse::RedrawListFrame(p);
+  BuildDishList(p, 24);
+  browse::DrawListRows(p);
+}
+
+}  // namespace store

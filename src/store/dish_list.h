@@ -1,0 +1,27 @@
+// Choosing the dishes the list screen shows: the four display conditions and the one pass
+// over the table in number order that collects the numbers of the dishes passing them all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/dish.h"
+#include "store/dish_table.h"
+
+namespace store {
+
+// Each condition is empty when off. The dish-name condition is the trimmed text typed (at most
+// 30 bytes); the others are master-list entries padded or cut to 20, 30 and 20 bytes.
+struct Conditions {
+  std::string name, janru, book, zairyou;
+};
+
+// The dish-name condition occurs anywhere in the 30-byte name (bytes, any offset), the genre
+// and book equal their fields, and one of the six ingredients equals the ingredient condition.
+bool Passes(const Dish& d, const Conditions& c);
+
+// Fills list with the numbers of the passing dishes in "Normal" order, at most limit of them.
+// Returns false when more dishes passed than the limit allows (the rest are left out).
+bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit);
+
+}  // namespace store

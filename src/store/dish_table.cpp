@@ -1,0 +1,538 @@
+#include "store/dish_table.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "store/sqlite_handle.h"
+
+namespace store {
+namespace {
+
+constexpr uint32_t kApplicationId = 1112429395;  // "BNSS"
+// Rows fetched per seek. Moves inside a batch cost no query; the batch is dropped whenever a
+// change could have made it stale.
+constexpr int kBatchRows = 256;
+
+constexpr const char* kSchema = R"sql(
+BEGIN IMMEDIATE;
+PRAGMA application_id = 1112429395;
+PRAGMA user_version = 1;
+CREATE TABLE MN (
+  NUMBER  INTEGER NOT NULL,
+  MIZORAN BLOB    NOT NULL,
+  JANRU   BLOB    NOT NULL,
+  BOOK    BLOB    NOT NULL,
+  PAGE    INTEGER NOT NULL,
+  JIKAN   INTEGER NOT NULL,
+  CAL     INTEGER NOT NULL,
+  ZAIRYOU BLOB    NOT NULL,
+  HIZUKE  BLOB    NOT NULL,
+  MEMO    BLOB    NOT NULL,
+  "CHECK" INTEGER NOT NULL
+);
+CREATE INDEX Normal ON MN(NUMBER);
+CREATE INDEX Mindex ON MN(MIZORAN, JANRU, BOOK, PAGE);
+COMMIT;
+)sql";
+
+const char* const kNotDishDatabase = "献立データベースではありません";
+
+// The record's columns in declared order; every SELECT gives rowid first, then these.
+constexpr int kColumns = 11;
+constexpr int kNumber = 0, kMizoran = 1, kJanru = 2, kBook = 3, kPage = 4, kJikan = 5, kCal = 6,
+              kZairyou = 7, kHizuke = 8, kMemo = 9, kCheck = 10;
+const char* const kColumnNames[kColumns] = {"NUMBER", "MIZORAN", "JANRU",  "BOOK",
+                                            "PAGE",   "JIKAN",   "CAL",    "ZAIRYOU",
+                                            "HIZUKE", "MEMO",    "CHECK"};
+const std::string kSelect =
+    "SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
+    "\"CHECK\" FROM MN ";
+
+// An index: its name, its key columns (rowid follows as the last key), and its ORDER BY.
+struct IndexDef {
+  const char* name;
+  std::vector<int> key;
+  const char* order;      // ascending key
+  const char* order_desc;
+  const char* after;      // row-value "key > bound", bound as ?1 ...
+};
+const IndexDef kIndexes[2] = {
+    {"Normal", {kNumber}, "NUMBER, rowid", "NUMBER DESC, rowid DESC", "(NUMBER, rowid) > (?1, ?2)"},
+    {"Mindex",
+     {kMizoran, kJanru, kBook, kPage},
+     "MIZORAN, JANRU, BOOK, PAGE, rowid",
+     "MIZORAN DESC, JANRU DESC, BOOK DESC, PAGE DESC, rowid DESC",
+     "(MIZORAN, JANRU, BOOK, PAGE, rowid) > (?1, ?2, ?3, ?4, ?5)"},
+};
+
+// A column value exactly as stored. Positions keep their key in this form: a row written by
+// other means (a TEXT name, a blob of another length) must be sought by what it holds, not by
+// the normalized record a read makes of it.
+struct Value {
+  int type = SQLITE_NULL;
+  int64_t i = 0;
+  double d = 0;
+  std::string bytes;
+  bool operator==(const Value&) const = default;
+};
+
+struct Row {
+  int64_t rowid = 0;
+  std::array<Value, kColumns> cols;
+};
+
+Value Capture(sqlite3_stmt* s, int col) {
+  Value v;
+  v.type = sqlite3_column_type(s, col);
+  switch (v.type) {
+    case SQLITE_INTEGER:
+      v.i = sqlite3_column_int64(s, col);
+      break;
+    case SQLITE_FLOAT:
+      v.d = sqlite3_column_double(s, col);
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* p = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, col))
+                                            : sqlite3_column_blob(s, col);
+      const int n = sqlite3_column_bytes(s, col);
+      if (p != nullptr && n > 0) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(n));
+      break;
+    }
+    default:
+      break;
+  }
+  return v;
+}
+
+Row RowOf(int64_t rowid, const Dish& d) {
+  Row r;
+  r.rowid = rowid;
+  auto integer = [](int v) { return Value{SQLITE_INTEGER, v, 0, {}}; };
+  auto blob = [](const std::string& s) { return Value{SQLITE_BLOB, 0, 0, s}; };
+  r.cols = {integer(d.number), blob(d.mizoran), blob(d.janru), blob(d.book), integer(d.page),
+            integer(d.jikan),  integer(d.cal),  blob(d.zairyou), blob(d.hizuke), blob(d.memo),
+            integer(d.check)};
+  return r;
+}
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A file descriptor closed on every path.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// This SQLite takes a name beginning "file:" as a URI whose query can pick the mode or the
+// VFS; the user's file name must stay a plain file name.
+std::string SqliteName(const std::string& path) {
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
+// Judges the file by its first 100 bytes, read without SQLite, so that a file of another kind
+// or another program's database is never locked, recovered or journalled by us.
+void CheckHeader(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throw StoreError(path, Errno("ファイルを開けません"));
+  unsigned char header[100];
+  size_t got = 0;
+  while (got < sizeof header) {
+    const ssize_t n = ::read(fd.get(), header + got, sizeof header - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw StoreError(path, Errno("ファイルを読めません"));
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    throw StoreError(path, kNotDishDatabase);
+  }
+  const uint32_t id = uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 |
+                      uint32_t{header[70]} << 8 | uint32_t{header[71]};
+  if (id != kApplicationId) {
+    throw StoreError(path, std::string(kNotDishDatabase) + "（別のプログラムのデータベースです）");
+  }
+}
+
+SqliteDb OpenConnection(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(SqliteName(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  SqliteDb db(raw);
+  if (rc != SQLITE_OK) {
+    throw StoreError(path, std::string("ファイルを開けません: ") +
+                               (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+  }
+  return db;
+}
+
+}  // namespace
+
+struct DishTable::Impl {
+  std::string path;
+  std::string index_name;
+  int index = 0;
+  SqliteDb db;  // declared before the statements, so it is closed after them
+  struct IndexStatements {
+    SqliteStmt first, after, last;
+  };
+  std::array<IndexStatements, 2> moves;
+  SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
+
+  // The position: the record at it, or nothing (at end). After Delete the record stays as
+  // the position's key with `deleted` set, so the next move continues right after it.
+  std::optional<Row> current;
+  bool deleted = false;
+  // The rows that followed the position in the current index when they were fetched;
+  // `complete` when the table had no more after them.
+  std::vector<Row> ahead;
+  size_t ahead_next = 0;
+  bool complete = false;
+  bool in_transaction = false;
+
+  explicit Impl(const std::string& p) : path(p), index_name(kIndexes[0].name) {
+    db = OpenConnection(path);
+    CheckHeader(path);
+    {
+      SqliteStmt has_table =
+          Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MN'");
+      StatementUse use(has_table);
+      if (!Step(use) || sqlite3_column_int(use.get(), 0) == 0) {
+        throw StoreError(path, std::string(kNotDishDatabase) + "（表 MN がありません）");
+      }
+    }
+    try {
+      for (int k = 0; k < 2; ++k) {
+        const IndexDef& def = kIndexes[k];
+        const std::string limit = " LIMIT ?" + std::to_string(def.key.size() + 2);
+        moves[k].first = Prepare(kSelect + "ORDER BY " + def.order + " LIMIT ?1");
+        moves[k].after = Prepare(kSelect + "WHERE " + def.after + " ORDER BY " + def.order + limit);
+        moves[k].last = Prepare(kSelect + "ORDER BY " + def.order_desc + " LIMIT 1");
+      }
+      find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
+      count = Prepare("SELECT count(*) FROM MN");
+      insert = Prepare(
+          "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
+          "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+      update = Prepare(
+          "UPDATE MN SET NUMBER = ?1, MIZORAN = ?2, JANRU = ?3, BOOK = ?4, PAGE = ?5, JIKAN = ?6, "
+          "CAL = ?7, ZAIRYOU = ?8, HIZUKE = ?9, MEMO = ?10, \"CHECK\" = ?11 WHERE rowid = ?12");
+      remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
+      begin = Prepare("BEGIN IMMEDIATE");
+      commit = Prepare("COMMIT");
+      rollback = Prepare("ROLLBACK");
+    } catch (const StoreError& e) {
+      // A table MN without our columns (a WITHOUT ROWID table, say) is not ours either.
+      throw StoreError(path, std::string(kNotDishDatabase) + ": " + e.reason());
+    }
+  }
+
+  [[noreturn]] void Fail() const {
+    throw StoreError(path, std::string("データベースの操作に失敗しました: ") + sqlite3_errmsg(db.get()));
+  }
+  void Check(int rc) const {
+    if (rc != SQLITE_OK) Fail();
+  }
+
+  SqliteStmt Prepare(const std::string& sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db.get(), sql.c_str(), static_cast<int>(sql.size() + 1),
+                                      SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    SqliteStmt stmt(raw);
+    Check(rc);
+    return stmt;
+  }
+
+  // True on a row, false when done.
+  bool Step(const StatementUse& use) const {
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail();
+    return false;
+  }
+
+  void Bind(sqlite3_stmt* s, int param, const Value& v) const {
+    switch (v.type) {
+      case SQLITE_INTEGER:
+        return Check(sqlite3_bind_int64(s, param, v.i));
+      case SQLITE_FLOAT:
+        return Check(sqlite3_bind_double(s, param, v.d));
+      case SQLITE_TEXT:
+        return Check(sqlite3_bind_text(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                                       SQLITE_TRANSIENT));
+      case SQLITE_BLOB:
+        return Check(sqlite3_bind_blob(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                                       SQLITE_TRANSIENT));
+      default:
+        return Check(sqlite3_bind_null(s, param));
+    }
+  }
+
+  // Binds the eleven columns of a normalized record as ?1 ... ?11, texts as blobs.
+  void BindRecord(sqlite3_stmt* s, const Row& r) const {
+    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r.cols[c]);
+  }
+
+  std::vector<Row> Fetch(const StatementUse& use) const {
+    std::vector<Row> rows;
+    while (Step(use)) {
+      Row& r = rows.emplace_back();
+      r.rowid = sqlite3_column_int64(use.get(), 0);
+      for (int c = 0; c < kColumns; ++c) r.cols[c] = Capture(use.get(), c + 1);
+    }
+    return rows;
+  }
+
+  void ClearPosition() {
+    current.reset();
+    deleted = false;
+    DropAhead();
+  }
+  void DropAhead() {
+    ahead.clear();
+    ahead_next = 0;
+    complete = false;
+  }
+  // Puts the position on the first of rows (at end when none) and keeps the rest as the batch.
+  void Place(std::vector<Row> rows, size_t asked) {
+    ClearPosition();
+    if (rows.empty()) return;
+    current = std::move(rows.front());
+    complete = rows.size() < asked;
+    ahead = std::move(rows);
+    ahead_next = 1;
+  }
+
+  void MoveNext() {
+    if (!current) return;
+    if (ahead_next < ahead.size()) {
+      current = std::move(ahead[ahead_next++]);
+      deleted = false;
+      return;
+    }
+    if (complete) return ClearPosition();
+    const IndexDef& def = kIndexes[index];
+    StatementUse use(moves[index].after);
+    int param = 1;
+    for (int c : def.key) Bind(use.get(), param++, current->cols[c]);
+    Check(sqlite3_bind_int64(use.get(), param++, current->rowid));
+    Check(sqlite3_bind_int(use.get(), param, kBatchRows));
+    Place(Fetch(use), kBatchRows);
+  }
+
+  int Int(const Row& r, int col) const {
+    const Value& v = r.cols[col];
+    const std::string where = std::string(kColumnNames[col]) + "（行 " + std::to_string(r.rowid) + "）";
+    if (v.type != SQLITE_INTEGER) throw StoreError(path, "整数でない値があります: " + where);
+    if (!InIntRange(v.i)) {
+      throw StoreError(path, "値が範囲 -32768～32767 の外です: " + where + " = " + std::to_string(v.i));
+    }
+    return static_cast<int>(v.i);
+  }
+  std::string Text(const Row& r, int col) const {
+    const Value& v = r.cols[col];
+    if (v.type != SQLITE_BLOB && v.type != SQLITE_TEXT) {
+      throw StoreError(path, std::string("文字列でない値があります: ") + kColumnNames[col] + "（行 " +
+                                 std::to_string(r.rowid) + "）");
+    }
+    return v.bytes;
+  }
+  Dish Decode(const Row& r) const {
+    Dish d;
+    d.number = Int(r, kNumber);
+    d.mizoran = Text(r, kMizoran);
+    d.janru = Text(r, kJanru);
+    d.book = Text(r, kBook);
+    d.page = Int(r, kPage);
+    d.jikan = Int(r, kJikan);
+    d.cal = Int(r, kCal);
+    d.zairyou = Text(r, kZairyou);
+    d.hizuke = Text(r, kHizuke);
+    d.memo = Text(r, kMemo);
+    d.check = Int(r, kCheck);
+    d.Normalize();
+    return d;
+  }
+
+  // The record as written: integers checked, never wrapped; texts at their widths.
+  Row Encode(const Dish& d, int64_t rowid) const {
+    const std::pair<const char*, int> ints[] = {
+        {"NUMBER", d.number}, {"PAGE", d.page}, {"JIKAN", d.jikan}, {"CAL", d.cal}, {"CHECK", d.check}};
+    for (const auto& [name, v] : ints) {
+      if (!InIntRange(v)) {
+        throw StoreError(path, std::string("値が範囲 -32768～32767 の外です: ") + name + " = " +
+                                   std::to_string(v));
+      }
+    }
+    Dish n = d;
+    n.Normalize();
+    return RowOf(rowid, n);
+  }
+
+  const Row& Existing(const char* what) const {
+    if (!current || deleted) throw StoreError(path, std::string(what) + "レコードがありません");
+    return *current;
+  }
+
+  void Run(const SqliteStmt& stmt) const {
+    StatementUse use(stmt);
+    Step(use);
+  }
+};
+
+void DishTable::Create(const std::string& path) {
+  {
+    // O_EXCL: an existing file of that name is never taken over, not even one made a moment ago.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+      if (errno == EEXIST) throw StoreError(path, "同じ名前のファイルがすでにあります");
+      throw StoreError(path, Errno("ファイルを作れません"));
+    }
+  }
+  try {
+    SqliteDb db = OpenConnection(path);
+    char* message = nullptr;
+    if (sqlite3_exec(db.get(), kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+      const std::string reason =
+          std::string("データベースを作れません: ") + (message != nullptr ? message : "");
+      sqlite3_free(message);
+      throw StoreError(path, reason);
+    }
+  } catch (...) {
+    // The file is ours and half made; the connection is closed, so the transaction is undone.
+    ::unlink(path.c_str());
+    throw;
+  }
+}
+
+DishTable::DishTable(const std::string& path) : impl_(std::make_unique<Impl>(path)) {}
+DishTable::~DishTable() = default;
+
+const std::string& DishTable::path() const { return impl_->path; }
+const std::string& DishTable::CurrentIndexName() const { return impl_->index_name; }
+
+void DishTable::SetIndex(std::string_view name) {
+  for (int k = 0; k < 2; ++k) {
+    if (name == kIndexes[k].name) {
+      impl_->index = k;
+      impl_->index_name = kIndexes[k].name;
+      impl_->ClearPosition();
+      return;
+    }
+  }
+  throw StoreError(impl_->path, "索引がありません: " + std::string(name));
+}
+
+void DishTable::MoveFirst() {
+  StatementUse use(impl_->moves[impl_->index].first);
+  impl_->Check(sqlite3_bind_int(use.get(), 1, kBatchRows));
+  impl_->Place(impl_->Fetch(use), kBatchRows);
+}
+
+void DishTable::MoveLast() {
+  StatementUse use(impl_->moves[impl_->index].last);
+  impl_->Place(impl_->Fetch(use), 1);
+}
+
+void DishTable::MoveNext() { impl_->MoveNext(); }
+
+bool DishTable::AtEnd() const { return !impl_->current.has_value(); }
+
+void DishTable::FindByNumber(int n) {
+  if (impl_->index != 0) SetIndex(kIndexes[0].name);
+  StatementUse use(impl_->find_number);
+  impl_->Check(sqlite3_bind_int64(use.get(), 1, n));
+  impl_->Place(impl_->Fetch(use), 1);
+}
+
+Dish DishTable::Read() const { return impl_->Decode(impl_->Existing("読む")); }
+
+void DishTable::Insert(const Dish& d) {
+  const Row row = impl_->Encode(d, 0);
+  StatementUse use(impl_->insert);
+  impl_->BindRecord(use.get(), row);
+  impl_->Step(use);
+  // The new row may fall between the position and the end of the batch.
+  impl_->DropAhead();
+}
+
+void DishTable::Update(const Dish& d) {
+  const Row& old = impl_->Existing("更新する");
+  Row row = impl_->Encode(d, old.rowid);
+  {
+    StatementUse use(impl_->update);
+    impl_->BindRecord(use.get(), row);
+    impl_->Check(sqlite3_bind_int64(use.get(), kColumns + 1, row.rowid));
+    impl_->Step(use);
+  }
+  if (sqlite3_changes(impl_->db.get()) == 0) {
+    throw StoreError(impl_->path, "更新するレコードが見つかりません");
+  }
+  // The position follows the record to its new key. The batch holds other rows, which did
+  // not change; it is stale only when the record may have moved among them.
+  bool key_changed = false;
+  for (int c : kIndexes[impl_->index].key) key_changed |= !(row.cols[c] == old.cols[c]);
+  impl_->current = std::move(row);
+  if (key_changed) impl_->DropAhead();
+}
+
+void DishTable::Delete() {
+  const Row& old = impl_->Existing("削除する");
+  {
+    StatementUse use(impl_->remove);
+    impl_->Check(sqlite3_bind_int64(use.get(), 1, old.rowid));
+    impl_->Step(use);
+  }
+  // The batch stays right: it holds only the rows after this one, and they are all still there.
+  impl_->deleted = true;
+}
+
+int DishTable::Count() const {
+  StatementUse use(impl_->count);
+  impl_->Step(use);
+  return sqlite3_column_int(use.get(), 0);
+}
+
+DishTable::Transaction::Transaction(DishTable& table) : table_(table) {
+  Impl& t = *table_.impl_;
+  if (t.in_transaction) throw StoreError(t.path, "トランザクションの中で別のトランザクションは始められません");
+  t.Run(t.begin);
+  t.in_transaction = true;
+}
+
+DishTable::Transaction::~Transaction() {
+  if (done_) return;
+  Impl& t = *table_.impl_;
+  // Errors are ignored: a failed statement may already have ended the transaction.
+  StatementUse use(t.rollback);
+  sqlite3_step(use.get());
+  t.in_transaction = false;
+  // The position and the batch may show rows as they were inside the transaction.
+  t.ClearPosition();
+}
+
+void DishTable::Transaction::Commit() {
+  Impl& t = *table_.impl_;
+  if (done_) throw StoreError(t.path, "トランザクションはすでに終わっています");
+  t.Run(t.commit);
+  t.in_transaction = false;
+  done_ = true;
+}
+
+}  // namespace store

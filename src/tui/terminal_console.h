@@ -1,0 +1,52 @@
+// The console on a real terminal through ncursesw: the cell screen is sent as UTF-8, only the
+// cells that changed since the last frame; PC keys stand for the keys of the original keyboard.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "tui/console.h"
+
+namespace tui {
+
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal. SIGTERM, SIGHUP and SIGINT end the program through InputEnded,
+  // so the terminal is restored and the database closed on the way out.
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  std::string PollKey() override;
+  void Beep() override;
+  uint8_t ModifierStatus() const override { return modifiers_; }
+  DateTime Now() const override;
+  void Idle() override;
+  void Flush() override { Present(); }
+
+  // Gives the terminal back (also done by the destructor).
+  void Restore();
+
+ private:
+  struct Shown {
+    Cell cell;
+    int graphics = -1;
+  };
+  void Present();
+  void DrawCell(int row, int col, bool wide_pair);
+  bool LargeEnough() const;
+  void ShowTooSmall();
+  std::string Translate(int ch, bool is_key_code);
+  void CheckSignal();
+
+  bool active_ = false;
+  bool too_small_ = false;
+  int signal_fd_ = -1;
+  uint8_t modifiers_ = 0;
+  bool grph_next_ = false;
+  std::array<Shown, Screen::kRows * Screen::kCols> shown_{};
+  int key_ctrl_pgdn_ = 0, key_ctrl_pgup_ = 0, key_shift_pgdn_ = 0, key_shift_pgup_ = 0;
+};
+
+}  // namespace tui

@@ -1,0 +1,88 @@
+#include "tui/text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace tui {
+namespace {
+
+TEST(Text, Trim) {
+  struct Case {
+    std::string in, out;
+  } const cases[] = {
+      {"  abc ", "abc"},
+      {"a b", "a b"},
+      {"   ", ""},
+      {"", ""},
+      {"\tx\t", "\tx\t"},                          // only 0x20 is a blank
+      {"\x81\x40x\x81\x40", "\x81\x40x\x81\x40"},  // nor is the ideographic space
+      {"\x95\x5C ", "\x95\x5C"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Trim(c.in), c.out) << '[' << c.in << ']';
+}
+
+TEST(Text, AlignTexts) {
+  struct Case {
+    std::string in;
+    int w;
+    std::string left, right;
+  } const cases[] = {
+      {"  abc ", 5, "abc  ", "  abc"},
+      {"  abc ", 2, "ab", "bc"},
+      {"abc", 3, "abc", "abc"},
+      {"abc", 0, "", ""},
+      {"abc", -1, "", ""},
+      {"   ", 2, "  ", "  "},
+      // Widths count bytes; a cut may fall between the two bytes of 表.
+      {"a\x95\x5C", 2, "a\x95", "\x95\x5C"},
+      {"\x95\\b", 2, "\x95\\", "\\b"},  // 0x5C is the trail of 表 and a backslash
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AlignLeft(c.in, c.w), c.left) << '[' << c.in << "] " << c.w;
+    EXPECT_EQ(AlignRight(c.in, c.w), c.right) << '[' << c.in << "] " << c.w;
+  }
+}
+
+TEST(Text, Numbers) {
+  struct Case {
+    long n;
+    int w;
+    std::string right, zeros;
+  } const cases[] = {
+      {12, 4, "  12", "0012"},     {7, 3, "  7", "007"},     {0, 2, " 0", "00"},
+      {-7, 4, "  -7", "00-7"},     {12345, 3, "345", "345"}, {-12345, 3, "345", "345"},
+      {LONG_MIN, 3, "808", "808"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AlignRight(c.n, c.w), c.right) << c.n << ' ' << c.w;
+    EXPECT_EQ(ZeroPad(c.n, c.w), c.zeros) << c.n << ' ' << c.w;
+  }
+}
+
+TEST(Text, FitNeitherTrimsNorKeepsExtra) {
+  EXPECT_EQ(Fit(" ab ", 6), " ab   ");
+  EXPECT_EQ(Fit(" ab ", 2), " a");
+  EXPECT_EQ(Fit("\x95\x5C", 1), "\x95");
+  EXPECT_EQ(Fit("", 0), "");
+  EXPECT_EQ(Fit("x", -3), "");
+}
+
+TEST(Text, UpperSjisLeavesDoubleByteCharactersAlone) {
+  struct Case {
+    std::string in, out;
+  } const cases[] = {
+      {"abz{`", "ABZ{`"},
+      {"\x95\\a", "\x95\\A"},            // 表 then a
+      {"\x82\x61\x62", "\x82\x61\x42"},  // full-width Ｂ ends in 'a', then b
+      {"\x82\x61\x82\x7A", "\x82\x61\x82\x7A"},
+      {"\xB1\x61", "\xB1\x41"},  // half-width kana is one byte
+      {"\x81 a", "\x81 A"},      // a lead before a non-trail owns nothing
+      {"a\x82", "A\x82"},        // a lead at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(UpperSjis(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace tui

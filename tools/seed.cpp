@@ -5,6 +5,8 @@
 //       number name genre book page time calories ing1 ... ing6 date memo
 //       (a line starting with # is a comment; missing trailing fields stay blank or 0)
 //   bansan-seed DBFILE --generate N     N made-up dishes numbered 1 to N
+//   bansan-seed --master WIDTH FILE < lines.txt   a master list file: the UTF-8 lines in
+//       Shift-JIS, each blank-padded to WIDTH bytes, CR LF after each
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -56,7 +58,25 @@ store::Dish Generated(int n) {
 
 }  // namespace
 
+int WriteMaster(int width, const std::string& path) {
+  std::vector<std::string> lines;
+  std::string line;
+  int line_no = 0;
+  while (std::getline(std::cin, line)) {
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(tui::Fit(Sjis(line, line_no), width));
+  }
+  store::Status written = store::ReplaceFile(path, store::JoinCrLf(lines));
+  if (!written.ok()) {
+    std::cerr << "bansan-seed: " << tui::sjis::ToUtf8(written.message()) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--master") return WriteMaster(std::atoi(argv[2]), argv[3]);
   if (argc != 2 && argc != 4) {
     std::cerr << "usage: bansan-seed DBFILE [--generate N] < dishes.tsv\n";
     return 2;

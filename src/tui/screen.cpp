@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "tui/sjis.h"
 
@@ -114,6 +115,9 @@ void Screen::SetPixel(int x, int y, int colour) {
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, int colour) {
+  // Coordinates are the machine's 16-bit integers; held to that range, a line with a point
+  // far off the plane takes at most 65536 steps instead of billions.
+  for (int* v : {&x1, &y1, &x2, &y2}) *v = std::clamp(*v, -32768, 32767);
   // Always drawn from the same end, so both orders of the points give the same pixels.
   if (std::pair(x2, y2) < std::pair(x1, y1)) {
     std::swap(x1, x2);
@@ -123,16 +127,14 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour) {
       (y1 >= kHeight && y2 >= kHeight)) {
     return;
   }
-  // 64-bit error terms: points far outside the plane must not overflow.
-  long long x = x1, y = y1;
-  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+  int x = x1, y = y1;
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  long long err = dx + dy;
+  int err = dx + dy;
   for (;;) {
-    SetPixel(static_cast<int>(x), static_cast<int>(y), colour);
+    SetPixel(x, y, colour);
     if (x == x2 && y == y2) break;
-    long long e2 = 2 * err;
+    const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
       x += sx;

@@ -96,10 +96,13 @@ TEST(DishTest, FitsTextsWithoutSplittingDoubleByteCharacters) {
   EXPECT_EQ(d.janru, "\x95\x5C" + std::string(18, ' '));
   EXPECT_EQ(d.memo, std::string(70, 'm'));
 
-  // "x\x95\x5C..." : 0x5C is a trail here, not a byte of its own; the cut keeps 表 whole.
-  d.SetIngredient(2, "x" + std::string(9, '\x95') + "\\" + std::string(9, '\x95') + "\\" + "\x83\x5C");
+  // A byte that looks like a lead may be a trail (0x95 after 0x88), and 0x5C may be a trail
+  // (表 is 0x95 0x5C): only a walk from the start tells which pair the cut goes through.
+  d.SetIngredient(2, std::string(18, 'x') + "\x88\x95" + "y");
+  EXPECT_EQ(d.Ingredient(2), std::string(18, 'x') + "\x88\x95");
+  d.SetIngredient(3, std::string(17, 'x') + "\x95\x5C\x95\x5C");
+  EXPECT_EQ(d.Ingredient(3), std::string(17, 'x') + "\x95\x5C ");
   EXPECT_EQ(d.Ingredient(1), std::string(20, ' '));
-  EXPECT_EQ(d.Ingredient(2), "x" + std::string(9, '\x95') + "\\" + std::string(9, '\x95'));
   d.SetIngredient(6, "\x83\x5C");
   EXPECT_EQ(d.Ingredient(6), "\x83\x5C" + std::string(18, ' '));
   EXPECT_EQ(d.zairyou.size(), 120u);
@@ -291,6 +294,7 @@ TEST_F(DishTableTest, RenumberInMindexOrderVisitsEveryRecordOnce) {
 
 TEST_F(DishTableTest, DeletingTheCurrentRecordThenMovingNextContinues) {
   DishTable t(path_);
+  DishTable::Transaction tx(t);  // only to spare a disk sync per change
   for (int i = 1; i <= kMany; ++i) t.Insert(MakeDish(i, NameOf(i)));
   int visited = 0;
   for (t.MoveFirst(); !t.AtEnd(); t.MoveNext(), ++visited) {
@@ -315,7 +319,7 @@ TEST_F(DishTableTest, InsertDuringAScanIsSeenWhenItSortsAfterThePosition) {
   for (t.MoveFirst(); !t.AtEnd(); t.MoveNext()) {
     const int n = t.Read().number;
     seen.push_back(n);
-    if (n == 20) {
+    if (n == 20 && seen.size() == 2) {
       t.Insert(MakeDish(30, "after"));
       t.Insert(MakeDish(5, "before"));
       t.Insert(MakeDish(20, "equal number, later rowid"));
@@ -361,7 +365,9 @@ TEST_F(DishTableTest, IntegersOutsideSixteenBitsAreRefusedNotWrapped) {
 }
 
 TEST_F(DishTableTest, RowsWrittenByOtherMeansAreReadSafely) {
-  const std::string blanks = "x'" + std::string(240, '2') + "'";  // 120 blank bytes
+  std::string blanks = "x'";
+  for (int i = 0; i < kZairyouWidth; ++i) blanks += "20";
+  blanks += "'";
   auto row = [&](const std::string& number, const std::string& name, const std::string& cal) {
     return "INSERT INTO MN VALUES (" + number + ", " + name + ", x'41', x'', 0, 0, " + cal + ", " +
            blanks + ", x'', x'', 0);";
@@ -376,18 +382,18 @@ TEST_F(DishTableTest, RowsWrittenByOtherMeansAreReadSafely) {
     Dish d;
     try {
       d = t.Read();
-    } catch (const StoreError& e) {
+    } catch (const StoreError&) {
       numbers.push_back(-1);
       continue;
     }
     numbers.push_back(d.number);
     EXPECT_EQ(d.mizoran.size(), 30u);
     EXPECT_EQ(d.janru, "A" + std::string(19, ' '));
-    if (d.number == 3) EXPECT_EQ(d.mizoran, std::string(30, 'D'));
-    if (d.number <= 2) EXPECT_EQ(d.mizoran, "Soup" + std::string(26, ' '));
+    EXPECT_EQ(d.mizoran, d.number == 3 ? std::string(30, 'D') : "Soup" + std::string(26, ' '));
   }
-  // TEXT sorts before BLOB; the bad rows are refused, and the walk still visits each row once.
-  EXPECT_EQ(numbers, (std::vector<int>{-1, 1, -1, 2, 3}));
+  // TEXT sorts before BLOB, blobs bytewise; the bad rows are refused, and the walk still
+  // visits each row once.
+  EXPECT_EQ(numbers, (std::vector<int>{-1, 1, -1, 3, 2}));
 }
 
 TEST_F(DishTableTest, TransactionWithoutCommitLeavesTheTableAsBefore) {
@@ -397,7 +403,7 @@ TEST_F(DishTableTest, TransactionWithoutCommitLeavesTheTableAsBefore) {
     t.Insert(MakeDish(2, "b"));
     {
       DishTable::Transaction tx(t);
-      EXPECT_THROW(DishTable::Transaction(t), StoreError);
+      EXPECT_THROW({ DishTable::Transaction inner(t); }, StoreError);
       t.MoveFirst();
       t.Update(MakeDish(5, "changed"));
       t.MoveLast();

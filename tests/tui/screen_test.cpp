@@ -60,7 +60,7 @@ TEST(ScreenAttr, ColoursAndAttributes) {
   struct Case {
     int colour;
     uint8_t attr;
-  } cases[] = {{7, 0xE1}, {15, 0xE5}, {92, 0x65}, {0, 0x01}, {8, 0x05}, {0x70, 0xE5}, {0x12, 0x85}};
+  } cases[] = {{7, 0xE1}, {15, 0xE5}, {92, 0x65}, {0, 0x01}, {8, 0x05}, {0x70, 0xE5}, {0x12, 0x25}};
   for (const Case& c : cases) EXPECT_EQ(ColourBlockAttr(c.colour), c.attr) << c.colour;
 }
 
@@ -121,9 +121,9 @@ TEST(ScreenPrint, OverwritingHalfACharacterBlanksTheOtherHalf) {
     int col;
     std::string text, want;
   } cases[] = {
-      {2, "A", " A" + Sj(u8"字表")},
-      {3, "B", Sj(u8"漢") + "B " + Sj(u8"表")},
-      {2, Sj(u8"字"), " " + Sj(u8"字") + " " + Sj(u8"表")},
+      {2, "A", " A" + Sj(u8"字表") + " "},
+      {3, "B", Sj(u8"漢") + "B " + Sj(u8"表") + " "},
+      {2, Sj(u8"字"), " " + Sj(u8"字") + " " + Sj(u8"表") + " "},
       {6, "CD", Sj(u8"漢字") + " CD"},
   };
   for (const Case& c : cases) {
@@ -224,7 +224,12 @@ TEST(ScreenRowColours, ReverseNormalAndBlockCells) {
 
 TEST(ScreenRowText, MixedRow) {
   Screen s;
-  s.Print(1, 1, Sj(u8"漢") + "\xb1\x87\x96\x88Z\x07" + Sj(u8"表") + "\xa1\xdf\x85\x40", kAttrWhite);
+  // Each graphic code is a text of its own: 0x87 0x96 together, or 0x88 'Z', would be a pair.
+  s.Print(1, 1, Sj(u8"漢") + "\xb1", kAttrWhite);
+  s.Print(1, 4, "\x87", kAttrWhite);
+  s.Print(1, 5, "\x96", kAttrWhite);
+  s.Print(1, 6, "\x88", kAttrWhite);
+  s.Print(1, 7, "Z\x07" + Sj(u8"表") + "\xa1\xdf\x85\x40", kAttrWhite);  // 0x8540: no character
   s.At(1, 20).code = 0x4114;  // left half without its right half
   s.At(1, 22).code = 0x4194;  // right half without its left half
   s.At(1, 80).code = 0x4114;  // left half in the last column
@@ -313,7 +318,7 @@ TEST(ScreenBlockOps, ClearBlockBlanksBothHalvesAtTheEdges) {
     int left, right;
     std::string want;
   } cases[] = {
-      {1, 3, "     e"},  // 漢 in columns 3-4: the last column holds its left half
+      {1, 3, "    de"},  // 漢 in columns 3-4: the last column holds its left half
       {4, 5, "ab   e"},  // the first column holds its right half
       {5, 5, "ab" + Sj(u8"漢") + " e"},
   };

@@ -1,0 +1,176 @@
+// Start-up, the exit question and the command line, driven through the script mode.
+#include <gtest/gtest.h>
+
+#include "e2e/e2e.h"
+
+namespace e2e {
+namespace {
+
+const std::vector<std::string> kEmptyListScreen = {
+    " [menu]  F1:献立  F2:表示  F3:保守  F4:補助",
+    "  Num.         献立            ｼﾞｬﾝﾙ          ﾌﾞｯｸ        Page Tim ｶﾛﾘｰ  最終",
+    "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "                   [Date:2026-12-20 10:00:00]  DataFile:MIZORAN.MIZ [   0/   0]",
+    " [表示条件] 献立[                              ] ｼﾞｬﾝﾙ[                    ]",
+    "            ﾌﾞｯｸ[                              ]  材料[                    ]",
+    " 献立[                              ] ｼﾞｬﾝﾙ[                    ] 最終[      ]",
+    " ﾌﾞｯｸ[                              ] ﾍﾟｰｼﾞ[    ] 時間[   ] ｶﾛﾘｰ[    ]",
+    " 材料[                    ] [                    ] [                    ]",
+    "     [                    ] [                    ] [                    ]",
+    " 備考[                                                                      ]",
+    "  [↑][↓]:選択  [ROLLUP][ROLLDOWN]:ﾍﾟｰｼﾞﾝｸﾞ [S+ROLLUP]:先頭 [S+ROLLDOWN]:最後",
+    "                        『晩餐帳簿』 v1.00  for PC-9801",
+};
+
+void ExpectScreen(const Snapshot& s, const std::vector<std::string>& rows) {
+  ASSERT_EQ(s.rows.size(), 25u);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.Row(r), rows[static_cast<size_t>(r - 1)]) << "row " << r;
+}
+
+TEST(StartUp, NewDatabaseShowsTheEmptyListScreen) {
+  Folder f;
+  Result run = f.Script("<SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.snaps.size(), 2u);
+  ExpectScreen(run.snaps[0], kEmptyListScreen);
+  EXPECT_EQ(run.snaps[0].header, "=== snap 1 cursor 23 78 hidden beeps 0");
+  EXPECT_EQ(run.Final().header.substr(0, 8), "=== end ");
+  EXPECT_TRUE(f.dir().Exists("MIZORAN.MIZ"));
+  // A used-up script ends at once: no exit command, so no configuration is written.
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.CFG"));
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ-journal"));
+}
+
+TEST(StartUp, ClockTicksWhileIdle) {
+  Folder f;
+  Result run = f.Script("<TICK 61> <SNAP>");
+  EXPECT_EQ(run.snaps[0].Row(16),
+            "                   [Date:2026-12-20 10:01:01]  DataFile:MIZORAN.MIZ [   0/   0]");
+}
+
+TEST(StartUp, ColoursOfTheFrameInColorAndMono) {
+  struct Case {
+    const char* display;
+    const char* header_band;   // row 2, column 1
+    const char* message_band;  // row 24, column 1
+    const char* condition;     // row 17, column 1
+  };
+  for (const Case& c : {Case{"COLOR", "wb", "wg", "wc"}, Case{"MONO", "wb", "wb", "wb"}}) {
+    Folder f;
+    f.WriteSjisLines("MIZORAN.CFG", {std::string("DISPLAY = ") + c.display});
+    Result run = f.Script("<SNAP>", {}, "2026-12-20 10:00:00", true);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Snapshot& s = run.snaps[0];
+    EXPECT_EQ(s.colours[1].substr(0, 2), c.header_band) << c.display;
+    EXPECT_EQ(s.colours[23].substr(0, 2), c.message_band) << c.display;
+    EXPECT_EQ(s.colours[16].substr(0, 2), c.condition) << c.display;
+    EXPECT_EQ(s.colours[24].substr(0, 2), "ky") << c.display;       // title: black on yellow
+    EXPECT_EQ(s.colours[0].substr(2, 2), "kw") << c.display;        // "[menu]": black on white
+    EXPECT_EQ(s.colours[2].substr(0, 2), "wk") << c.display;        // list rows on black
+  }
+}
+
+TEST(ExitCommand, EscAtTheQuestionKeepsRunning) {
+  Folder f;
+  Result run = f.Script("<ESC> <SNAP> <ESC> <SNAP>");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.snaps[0].Row(24), "                    終了してもいいですか. RET:はい ESC:いいえ");
+  EXPECT_EQ(run.snaps[1].Row(24), kEmptyListScreen[23]);
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.CFG"));
+}
+
+TEST(ExitCommand, RetEndsWithAClearedScreenAndWritesTheConfiguration) {
+  Folder f;
+  Result run = f.Script("<ESC> <RET> <SNAP> <DOWN>");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.snaps.size(), 1u);  // the program ended: no further snapshot is reached
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(run.Final().Row(r), "") << r;
+  // No configuration existed: one line per key is made, switches as the settings show them.
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"),
+            "MIZORANFILE = MIZORAN.MIZ\r\nJANRUFILE = MIZORAN.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n"
+            "ZAIRYOUFILE = MIZORAN.ZAI\r\nALARM = OFF\r\nLEARN = OFF\r\nDISPLAY = COLOR\r\nFEP = OFF\r\n");
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.CFB"));
+}
+
+TEST(ExitCommand, BeepsOnlyWithAlarmOn) {
+  for (const auto& [alarm, beeps] : {std::pair{"ON", 1}, std::pair{"OFF", 0}}) {
+    Folder f;
+    f.WriteSjisLines("MIZORAN.CFG", {std::string("ALARM = ") + alarm});
+    Result run = f.Script("<ESC> <SNAP> <ESC>");
+    EXPECT_EQ(run.snaps[0].beeps(), beeps) << alarm;
+  }
+}
+
+TEST(ExitCommand, AFailedConfigurationWriteIsShownAndTheOldFileStays) {
+  Folder f;
+  f.WriteSjisLines("MIZORAN.CFG", {"; mine", "ALARM = OFF"});
+  const std::string before = f.dir().Read("MIZORAN.CFG");
+  f.dir().Write("dummy", "");
+  ASSERT_EQ(std::system(("mkdir '" + f.dir().File("MIZORAN.CFB") + "'").c_str()), 0);
+  Result run = f.Script("<ESC> <RET> <SNAP> <RET>");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.snaps[0].Row(24).find("[RET:確認] MIZORAN.CFG を書き込めません"), std::string::npos)
+      << run.snaps[0].Row(24);
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), before);
+}
+
+TEST(StartUp, ArgumentNamesTheDatabaseNowAndLater) {
+  Folder f;
+  f.WriteSjisLines("MIZORAN.CFG", {"; kept", "MIZORANFILE = OTHER.MIZ", "DISPLAY = MONO"});
+  Result run = f.Script("<SNAP>", {"DATA.MIZ"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.snaps[0].Row(16).find("DataFile:DATA.MIZ [   0/   0]"), std::string::npos);
+  EXPECT_TRUE(f.dir().Exists("DATA.MIZ"));
+  EXPECT_FALSE(f.dir().Exists("OTHER.MIZ"));
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "; kept\r\nMIZORANFILE = DATA.MIZ\r\nDISPLAY = MONO\r\n");
+  // A later run without the argument opens the same file.
+  Result again = f.Script("<SNAP>");
+  EXPECT_NE(again.snaps[0].Row(16).find("DataFile:DATA.MIZ"), std::string::npos);
+}
+
+TEST(StartUp, ShowsTheDishCountsOfAnExistingDatabase) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが", "和食"), MakeDish(2, "親子丼", "和食")});
+  Result run = f.Script("<SNAP>");
+  EXPECT_NE(run.snaps[0].Row(16).find("[   2/   2]"), std::string::npos);
+}
+
+TEST(StartUp, RefusesAFileThatIsNotADishDatabase) {
+  for (const std::string& contents : {std::string("just text\n"), std::string()}) {
+    Folder f;
+    f.dir().Write("MIZORAN.MIZ", contents);
+    Result run = f.Script("<SNAP>");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("bansan: MIZORAN.MIZ: "), std::string::npos) << run.err;
+    EXPECT_EQ(f.dir().Read("MIZORAN.MIZ"), contents);
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ-journal"));
+  }
+}
+
+TEST(StartUp, UnlistedKeysDoNothing) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  Result run = f.Script("<SNAP> \"A\" \"x\" <F9> <TAB> <SNAP>");
+  EXPECT_EQ(run.snaps[0].rows, run.snaps[1].rows);
+}
+
+TEST(ScriptMode, FaultsInTheScriptAreReportedBeforeAnythingRuns) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (const Case& c : {Case{"<DOWN>\n<NOPE>", "line 2: unknown token <NOPE>"},
+                        Case{"# comment\n\n\"open", "line 3: unclosed quote"},
+                        Case{"\"😀\"", "line 1: a character with no Shift-JIS form"},
+                        Case{"<TICK x>", "line 1: <TICK n> needs one number"}}) {
+    Folder f;
+    Result run = f.Script(c.script);
+    EXPECT_EQ(run.status, 2) << c.script;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ")) << "nothing may run";
+  }
+}
+
+}  // namespace
+}  // namespace e2e

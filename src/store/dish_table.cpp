@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "store/sqlite_handle.h"
 
@@ -49,9 +50,8 @@ const char* const kNotDishDatabase = "献立データベースではありませ
 constexpr int kColumns = 11;
 constexpr int kNumber = 0, kMizoran = 1, kJanru = 2, kBook = 3, kPage = 4, kJikan = 5, kCal = 6,
               kZairyou = 7, kHizuke = 8, kMemo = 9, kCheck = 10;
-const char* const kColumnNames[kColumns] = {"NUMBER", "MIZORAN", "JANRU",  "BOOK",
-                                            "PAGE",   "JIKAN",   "CAL",    "ZAIRYOU",
-                                            "HIZUKE", "MEMO",    "CHECK"};
+const char* const kColumnNames[kColumns] = {"NUMBER", "MIZORAN", "JANRU",  "BOOK", "PAGE", "JIKAN",
+                                            "CAL",    "ZAIRYOU", "HIZUKE", "MEMO", "CHECK"};
 const std::string kSelect =
     "SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
     "\"CHECK\" FROM MN ";
@@ -60,9 +60,9 @@ const std::string kSelect =
 struct IndexDef {
   const char* name;
   std::vector<int> key;
-  const char* order;      // ascending key
+  const char* order;  // ascending key
   const char* order_desc;
-  const char* after;      // row-value "key > bound", bound as ?1 ...
+  const char* after;  // row-value "key > bound", bound as ?1 ...
 };
 const IndexDef kIndexes[2] = {
     {"Normal", {kNumber}, "NUMBER, rowid", "NUMBER DESC, rowid DESC", "(NUMBER, rowid) > (?1, ?2)"},
@@ -73,54 +73,78 @@ const IndexDef kIndexes[2] = {
      "(MIZORAN, JANRU, BOOK, PAGE, rowid) > (?1, ?2, ?3, ?4, ?5)"},
 };
 
-// A column value exactly as stored. Positions keep their key in this form: a row written by
-// other means (a TEXT name, a blob of another length) must be sought by what it holds, not by
-// the normalized record a read makes of it.
-struct Value {
+// A row exactly as stored: each column's storage class and value, the bytes of all its texts
+// and blobs in one buffer (one allocation per row, reused from fetch to fetch). Positions keep
+// their key in this form: a row written by other means (a TEXT name, a blob of another length)
+// must be sought by what it holds, not by the normalized record a read makes of it.
+struct Cell {
   int type = SQLITE_NULL;
   int64_t i = 0;
   double d = 0;
-  std::string bytes;
-  bool operator==(const Value&) const = default;
+  uint32_t offset = 0, size = 0;
 };
 
 struct Row {
   int64_t rowid = 0;
-  std::array<Value, kColumns> cols;
+  std::array<Cell, kColumns> cells;
+  std::string bytes;
+
+  std::string_view Bytes(int col) const {
+    return std::string_view(bytes).substr(cells[col].offset, cells[col].size);
+  }
+  bool SameValue(const Row& other, int col) const {
+    const Cell &a = cells[col], &b = other.cells[col];
+    return a.type == b.type && a.i == b.i && a.d == b.d && Bytes(col) == other.Bytes(col);
+  }
+  void AddBytes(int col, int type, std::string_view b) {
+    cells[col] =
+        Cell{type, 0, 0, static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(b.size())};
+    bytes.append(b);
+  }
 };
 
-Value Capture(sqlite3_stmt* s, int col) {
-  Value v;
-  v.type = sqlite3_column_type(s, col);
-  switch (v.type) {
-    case SQLITE_INTEGER:
-      v.i = sqlite3_column_int64(s, col);
-      break;
-    case SQLITE_FLOAT:
-      v.d = sqlite3_column_double(s, col);
-      break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-      const void* p = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, col))
-                                            : sqlite3_column_blob(s, col);
-      const int n = sqlite3_column_bytes(s, col);
-      if (p != nullptr && n > 0) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(n));
-      break;
+// Fills r from the current row of s (rowid, then the record's columns).
+void Capture(sqlite3_stmt* s, Row& r) {
+  r.rowid = sqlite3_column_int64(s, 0);
+  r.bytes.clear();
+  for (int c = 0; c < kColumns; ++c) {
+    const int type = sqlite3_column_type(s, c + 1);
+    switch (type) {
+      case SQLITE_INTEGER:
+        r.cells[c] = Cell{type, sqlite3_column_int64(s, c + 1), 0, 0, 0};
+        break;
+      case SQLITE_FLOAT:
+        r.cells[c] = Cell{type, 0, sqlite3_column_double(s, c + 1), 0, 0};
+        break;
+      case SQLITE_TEXT:
+      case SQLITE_BLOB: {
+        const void* p = type == SQLITE_TEXT
+                            ? static_cast<const void*>(sqlite3_column_text(s, c + 1))
+                            : sqlite3_column_blob(s, c + 1);
+        const int n = sqlite3_column_bytes(s, c + 1);
+        r.AddBytes(c, type,
+                   p != nullptr
+                       ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+                       : std::string_view());
+        break;
+      }
+      default:
+        r.cells[c] = Cell{type, 0, 0, 0, 0};
+        break;
     }
-    default:
-      break;
   }
-  return v;
 }
 
 Row RowOf(int64_t rowid, const Dish& d) {
   Row r;
   r.rowid = rowid;
-  auto integer = [](int v) { return Value{SQLITE_INTEGER, v, 0, {}}; };
-  auto blob = [](const std::string& s) { return Value{SQLITE_BLOB, 0, 0, s}; };
-  r.cols = {integer(d.number), blob(d.mizoran), blob(d.janru), blob(d.book), integer(d.page),
-            integer(d.jikan),  integer(d.cal),  blob(d.zairyou), blob(d.hizuke), blob(d.memo),
-            integer(d.check)};
+  const int ints[][2] = {
+      {kNumber, d.number}, {kPage, d.page}, {kJikan, d.jikan}, {kCal, d.cal}, {kCheck, d.check}};
+  for (const auto& [col, v] : ints) r.cells[col] = Cell{SQLITE_INTEGER, v, 0, 0, 0};
+  const std::pair<int, const std::string*> texts[] = {
+      {kMizoran, &d.mizoran}, {kJanru, &d.janru},   {kBook, &d.book},
+      {kZairyou, &d.zairyou}, {kHizuke, &d.hizuke}, {kMemo, &d.memo}};
+  for (const auto& [col, text] : texts) r.AddBytes(col, SQLITE_BLOB, *text);
   return r;
 }
 
@@ -195,15 +219,14 @@ struct DishTable::Impl {
   std::array<IndexStatements, 2> moves;
   SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
 
-  // The position: the record at it, or nothing (at end). After Delete the record stays as
-  // the position's key with `deleted` set, so the next move continues right after it.
-  std::optional<Row> current;
-  bool deleted = false;
-  // The rows that followed the position in the current index when they were fetched;
-  // `complete` when the table had no more after them.
-  std::vector<Row> ahead;
-  size_t ahead_next = 0;
+  // rows[pos] is the record at the position; no rows is at end. The rows after pos followed it
+  // in the current index when they were fetched, and `complete` says the table had none after
+  // rows.back(). After Delete the record stays as the position's key with `deleted` set, so
+  // the next move continues right after it.
+  std::vector<Row> rows;
+  size_t pos = 0;
   bool complete = false;
+  bool deleted = false;
   bool in_transaction = false;
 
   explicit Impl(const std::string& p) : path(p), index_name(kIndexes[0].name) {
@@ -217,6 +240,10 @@ struct DishTable::Impl {
         throw StoreError(path, std::string(kNotDishDatabase) + "（表 MN がありません）");
       }
     }
+    // A page cache that holds a whole table of ten thousand dishes (about 4.5 MB), so a walk
+    // through "Mindex", which visits the table's pages out of order, reads each page once. It is
+    // a setting of this connection only; nothing is written to the file.
+    Run(Prepare("PRAGMA cache_size = -16384"));
     try {
       for (int k = 0; k < 2; ++k) {
         const IndexDef& def = kIndexes[k];
@@ -244,7 +271,8 @@ struct DishTable::Impl {
   }
 
   [[noreturn]] void Fail() const {
-    throw StoreError(path, std::string("データベースの操作に失敗しました: ") + sqlite3_errmsg(db.get()));
+    throw StoreError(path,
+                     std::string("データベースの操作に失敗しました: ") + sqlite3_errmsg(db.get()));
   }
   void Check(int rc) const {
     if (rc != SQLITE_OK) Fail();
@@ -267,104 +295,108 @@ struct DishTable::Impl {
     return false;
   }
 
-  void Bind(sqlite3_stmt* s, int param, const Value& v) const {
-    switch (v.type) {
+  void Bind(sqlite3_stmt* s, int param, const Row& r, int col) const {
+    const Cell& c = r.cells[col];
+    const std::string_view b = r.Bytes(col);
+    switch (c.type) {
       case SQLITE_INTEGER:
-        return Check(sqlite3_bind_int64(s, param, v.i));
+        return Check(sqlite3_bind_int64(s, param, c.i));
       case SQLITE_FLOAT:
-        return Check(sqlite3_bind_double(s, param, v.d));
+        return Check(sqlite3_bind_double(s, param, c.d));
       case SQLITE_TEXT:
-        return Check(sqlite3_bind_text(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()),
-                                       SQLITE_TRANSIENT));
+        return Check(
+            sqlite3_bind_text(s, param, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
       case SQLITE_BLOB:
-        return Check(sqlite3_bind_blob(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()),
-                                       SQLITE_TRANSIENT));
+        return Check(
+            sqlite3_bind_blob(s, param, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
       default:
         return Check(sqlite3_bind_null(s, param));
     }
   }
 
-  // Binds the eleven columns of a normalized record as ?1 ... ?11, texts as blobs.
+  // Binds the eleven columns of a record as ?1 ... ?11.
   void BindRecord(sqlite3_stmt* s, const Row& r) const {
-    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r.cols[c]);
+    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r, c);
   }
 
-  std::vector<Row> Fetch(const StatementUse& use) const {
-    std::vector<Row> rows;
+  // Replaces the rows with those of the query and puts the position on the first (at end when
+  // none). The Row buffers are reused, so a walk allocates nothing once the first batch is in.
+  void Fetch(const StatementUse& use, size_t asked) {
+    size_t n = 0;
     while (Step(use)) {
-      Row& r = rows.emplace_back();
-      r.rowid = sqlite3_column_int64(use.get(), 0);
-      for (int c = 0; c < kColumns; ++c) r.cols[c] = Capture(use.get(), c + 1);
+      if (n == rows.size()) rows.emplace_back();
+      Capture(use.get(), rows[n++]);
     }
-    return rows;
+    rows.resize(n);
+    pos = 0;
+    complete = n < asked;
+    deleted = false;
   }
 
   void ClearPosition() {
-    current.reset();
-    deleted = false;
-    DropAhead();
-  }
-  void DropAhead() {
-    ahead.clear();
-    ahead_next = 0;
+    rows.clear();
+    pos = 0;
     complete = false;
+    deleted = false;
   }
-  // Puts the position on the first of rows (at end when none) and keeps the rest as the batch.
-  void Place(std::vector<Row> rows, size_t asked) {
-    ClearPosition();
+  // Forgets the fetched rows after the position, keeping the position itself.
+  void DropAhead() {
     if (rows.empty()) return;
-    current = std::move(rows.front());
-    complete = rows.size() < asked;
-    ahead = std::move(rows);
-    ahead_next = 1;
+    if (pos != 0) std::swap(rows[0], rows[pos]);
+    rows.resize(1);
+    pos = 0;
+    complete = false;
   }
 
   void MoveNext() {
-    if (!current) return;
-    if (ahead_next < ahead.size()) {
-      current = std::move(ahead[ahead_next++]);
+    if (rows.empty()) return;
+    if (pos + 1 < rows.size()) {
+      ++pos;
       deleted = false;
       return;
     }
     if (complete) return ClearPosition();
     const IndexDef& def = kIndexes[index];
     StatementUse use(moves[index].after);
+    // Bound with copies, so the fetch may overwrite the row the key came from.
     int param = 1;
-    for (int c : def.key) Bind(use.get(), param++, current->cols[c]);
-    Check(sqlite3_bind_int64(use.get(), param++, current->rowid));
+    for (int c : def.key) Bind(use.get(), param++, rows[pos], c);
+    Check(sqlite3_bind_int64(use.get(), param++, rows[pos].rowid));
     Check(sqlite3_bind_int(use.get(), param, kBatchRows));
-    Place(Fetch(use), kBatchRows);
+    Fetch(use, kBatchRows);
   }
 
   int Int(const Row& r, int col) const {
-    const Value& v = r.cols[col];
-    const std::string where = std::string(kColumnNames[col]) + "（行 " + std::to_string(r.rowid) + "）";
-    if (v.type != SQLITE_INTEGER) throw StoreError(path, "整数でない値があります: " + where);
-    if (!InIntRange(v.i)) {
-      throw StoreError(path, "値が範囲 -32768～32767 の外です: " + where + " = " + std::to_string(v.i));
+    const Cell& c = r.cells[col];
+    const std::string where =
+        std::string(kColumnNames[col]) + "（行 " + std::to_string(r.rowid) + "）";
+    if (c.type != SQLITE_INTEGER) throw StoreError(path, "整数でない値があります: " + where);
+    if (!InIntRange(c.i)) {
+      throw StoreError(path,
+                       "値が範囲 -32768～32767 の外です: " + where + " = " + std::to_string(c.i));
     }
-    return static_cast<int>(v.i);
+    return static_cast<int>(c.i);
   }
-  std::string Text(const Row& r, int col) const {
-    const Value& v = r.cols[col];
-    if (v.type != SQLITE_BLOB && v.type != SQLITE_TEXT) {
-      throw StoreError(path, std::string("文字列でない値があります: ") + kColumnNames[col] + "（行 " +
-                                 std::to_string(r.rowid) + "）");
+  void Text(const Row& r, int col, std::string& out) const {
+    const int type = r.cells[col].type;
+    if (type != SQLITE_BLOB && type != SQLITE_TEXT) {
+      throw StoreError(path, std::string("文字列でない値があります: ") + kColumnNames[col] +
+                                 "（行 " + std::to_string(r.rowid) + "）");
     }
-    return v.bytes;
+    out.assign(r.Bytes(col));
   }
   Dish Decode(const Row& r) const {
     Dish d;
     d.number = Int(r, kNumber);
-    d.mizoran = Text(r, kMizoran);
-    d.janru = Text(r, kJanru);
-    d.book = Text(r, kBook);
+    Text(r, kMizoran, d.mizoran);
+    Text(r, kJanru, d.janru);
+    Text(r, kBook, d.book);
     d.page = Int(r, kPage);
     d.jikan = Int(r, kJikan);
     d.cal = Int(r, kCal);
-    d.zairyou = Text(r, kZairyou);
-    d.hizuke = Text(r, kHizuke);
-    d.memo = Text(r, kMemo);
+    Text(r, kZairyou, d.zairyou);
+    Text(r, kHizuke, d.hizuke);
+    Text(r, kMemo, d.memo);
     d.check = Int(r, kCheck);
     d.Normalize();
     return d;
@@ -372,8 +404,11 @@ struct DishTable::Impl {
 
   // The record as written: integers checked, never wrapped; texts at their widths.
   Row Encode(const Dish& d, int64_t rowid) const {
-    const std::pair<const char*, int> ints[] = {
-        {"NUMBER", d.number}, {"PAGE", d.page}, {"JIKAN", d.jikan}, {"CAL", d.cal}, {"CHECK", d.check}};
+    const std::pair<const char*, int> ints[] = {{"NUMBER", d.number},
+                                                {"PAGE", d.page},
+                                                {"JIKAN", d.jikan},
+                                                {"CAL", d.cal},
+                                                {"CHECK", d.check}};
     for (const auto& [name, v] : ints) {
       if (!InIntRange(v)) {
         throw StoreError(path, std::string("値が範囲 -32768～32767 の外です: ") + name + " = " +
@@ -386,8 +421,8 @@ struct DishTable::Impl {
   }
 
   const Row& Existing(const char* what) const {
-    if (!current || deleted) throw StoreError(path, std::string(what) + "レコードがありません");
-    return *current;
+    if (rows.empty() || deleted) throw StoreError(path, std::string(what) + "レコードがありません");
+    return rows[pos];
   }
 
   void Run(const SqliteStmt& stmt) const {
@@ -442,23 +477,25 @@ void DishTable::SetIndex(std::string_view name) {
 void DishTable::MoveFirst() {
   StatementUse use(impl_->moves[impl_->index].first);
   impl_->Check(sqlite3_bind_int(use.get(), 1, kBatchRows));
-  impl_->Place(impl_->Fetch(use), kBatchRows);
+  impl_->Fetch(use, kBatchRows);
 }
 
+// The last record and FindByNumber fetch one row and leave `complete` false: the next move
+// seeks, and so sees a record inserted after it meanwhile.
 void DishTable::MoveLast() {
   StatementUse use(impl_->moves[impl_->index].last);
-  impl_->Place(impl_->Fetch(use), 1);
+  impl_->Fetch(use, 1);
 }
 
 void DishTable::MoveNext() { impl_->MoveNext(); }
 
-bool DishTable::AtEnd() const { return !impl_->current.has_value(); }
+bool DishTable::AtEnd() const { return impl_->rows.empty(); }
 
 void DishTable::FindByNumber(int n) {
   if (impl_->index != 0) SetIndex(kIndexes[0].name);
   StatementUse use(impl_->find_number);
   impl_->Check(sqlite3_bind_int64(use.get(), 1, n));
-  impl_->Place(impl_->Fetch(use), 1);
+  impl_->Fetch(use, 1);
 }
 
 Dish DishTable::Read() const { return impl_->Decode(impl_->Existing("読む")); }
@@ -473,8 +510,7 @@ void DishTable::Insert(const Dish& d) {
 }
 
 void DishTable::Update(const Dish& d) {
-  const Row& old = impl_->Existing("更新する");
-  Row row = impl_->Encode(d, old.rowid);
+  Row row = impl_->Encode(d, impl_->Existing("更新する").rowid);
   {
     StatementUse use(impl_->update);
     impl_->BindRecord(use.get(), row);
@@ -486,17 +522,18 @@ void DishTable::Update(const Dish& d) {
   }
   // The position follows the record to its new key. The batch holds other rows, which did
   // not change; it is stale only when the record may have moved among them.
+  Row& current = impl_->rows[impl_->pos];
   bool key_changed = false;
-  for (int c : kIndexes[impl_->index].key) key_changed |= !(row.cols[c] == old.cols[c]);
-  impl_->current = std::move(row);
+  for (int c : kIndexes[impl_->index].key) key_changed |= !row.SameValue(current, c);
+  current = std::move(row);
   if (key_changed) impl_->DropAhead();
 }
 
 void DishTable::Delete() {
-  const Row& old = impl_->Existing("削除する");
+  const int64_t rowid = impl_->Existing("削除する").rowid;
   {
     StatementUse use(impl_->remove);
-    impl_->Check(sqlite3_bind_int64(use.get(), 1, old.rowid));
+    impl_->Check(sqlite3_bind_int64(use.get(), 1, rowid));
     impl_->Step(use);
   }
   // The batch stays right: it holds only the rows after this one, and they are all still there.
@@ -511,7 +548,8 @@ int DishTable::Count() const {
 
 DishTable::Transaction::Transaction(DishTable& table) : table_(table) {
   Impl& t = *table_.impl_;
-  if (t.in_transaction) throw StoreError(t.path, "トランザクションの中で別のトランザクションは始められません");
+  if (t.in_transaction)
+    throw StoreError(t.path, "トランザクションの中で別のトランザクションは始められません");
   t.Run(t.begin);
   t.in_transaction = true;
 }

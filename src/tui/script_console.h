@@ -22,7 +22,9 @@ class ScriptConsole : public Console {
   void Beep() override { ++beeps_; }
   uint8_t ModifierStatus() const override { return modifiers_; }
   DateTime Now() const override;
-  void Idle() override {}
+  // Never waits. A wait for a key during start-up (a message to acknowledge) takes keys
+  // from the script at once, since no key could ever come otherwise.
+  void Idle() override { started_ = true; }
   void StartInput() override { started_ = true; }
 
   // The final snapshot of a program that ended by itself.

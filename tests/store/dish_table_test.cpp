@@ -50,7 +50,8 @@ std::vector<std::string> Query(const std::string& path, const std::string& sql) 
 
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -117,9 +118,10 @@ TEST_F(DishTableTest, CreateMakesTheEmptyTableWithBothIndexes) {
                                       "BOOK|BLOB|1", "PAGE|INTEGER|1", "JIKAN|INTEGER|1",
                                       "CAL|INTEGER|1", "ZAIRYOU|BLOB|1", "HIZUKE|BLOB|1",
                                       "MEMO|BLOB|1", "CHECK|INTEGER|1"}));
-  EXPECT_EQ(Query(path_, "SELECT il.name, ii.name FROM pragma_index_list('MN') il, "
-                         "pragma_index_info(il.name) ii WHERE il.\"unique\" = 0 "
-                         "ORDER BY il.name DESC, ii.seqno"),
+  EXPECT_EQ(Query(path_,
+                  "SELECT il.name, ii.name FROM pragma_index_list('MN') il, "
+                  "pragma_index_info(il.name) ii WHERE il.\"unique\" = 0 "
+                  "ORDER BY il.name DESC, ii.seqno"),
             (std::vector<std::string>{"Normal|NUMBER", "Mindex|MIZORAN", "Mindex|JANRU",
                                       "Mindex|BOOK", "Mindex|PAGE"}));
 
@@ -142,7 +144,8 @@ TEST(DishTableOpenTest, RefusesWhatIsNotADishDatabaseAndLeavesItUntouched) {
     void (*make)(const std::string& path);
   };
   const Case cases[] = {
-      {"text file", [](const std::string& p) {
+      {"text file",
+       [](const std::string& p) {
          std::FILE* f = std::fopen(p.c_str(), "wb");
          std::fputs("SQLite format 3 is not what this is\r\n", f);
          std::fclose(f);
@@ -151,9 +154,13 @@ TEST(DishTableOpenTest, RefusesWhatIsNotADishDatabaseAndLeavesItUntouched) {
       {"foreign database",
        [](const std::string& p) { Sql(p, "CREATE TABLE MN (x); INSERT INTO MN VALUES (1);"); }},
       {"our id without table MN",
-       [](const std::string& p) { Sql(p, "PRAGMA application_id = 1112429395; CREATE TABLE T (x);"); }},
+       [](const std::string& p) {
+         Sql(p, "PRAGMA application_id = 1112429395; CREATE TABLE T (x);");
+       }},
       {"table MN of other columns",
-       [](const std::string& p) { Sql(p, "PRAGMA application_id = 1112429395; CREATE TABLE MN (x);"); }},
+       [](const std::string& p) {
+         Sql(p, "PRAGMA application_id = 1112429395; CREATE TABLE MN (x);");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,7 +190,8 @@ TEST(DishTableOpenTest, RefusesWhatIsNotADishDatabaseAndLeavesItUntouched) {
 }
 
 TEST_F(DishTableTest, RoundTripKeepsShiftJisBytesAtTheirWidths) {
-  Dish d = MakeDish(7, "\x95\x5C\x83\x5C\x94\x5C", "\x97\x6E\x90\x48", "Book\\1", -5);  // 表ソ能 / 洋食
+  Dish d =
+      MakeDish(7, "\x95\x5C\x83\x5C\x94\x5C", "\x97\x6E\x90\x48", "Book\\1", -5);  // 表ソ能 / 洋食
   d.jikan = 32767;
   d.cal = -32768;
   d.SetIngredient(1, "\x8B\x8D\x93\xF7");
@@ -200,8 +208,9 @@ TEST_F(DishTableTest, RoundTripKeepsShiftJisBytesAtTheirWidths) {
   t.MoveFirst();
   ASSERT_FALSE(t.AtEnd());
   EXPECT_EQ(t.Read(), d);
-  EXPECT_EQ(Query(path_, "SELECT typeof(MIZORAN), length(MIZORAN), length(JANRU), length(BOOK), "
-                         "length(ZAIRYOU), length(HIZUKE), length(MEMO) FROM MN"),
+  EXPECT_EQ(Query(path_,
+                  "SELECT typeof(MIZORAN), length(MIZORAN), length(JANRU), length(BOOK), "
+                  "length(ZAIRYOU), length(HIZUKE), length(MEMO) FROM MN"),
             std::vector<std::string>{"blob|30|20|30|120|6|70"});
 }
 
@@ -234,9 +243,12 @@ TEST_F(DishTableTest, NormalOrdersByNumberThenInsertionAndFindGivesTheFirst) {
 
 TEST_F(DishTableTest, MindexOrdersByNameGenreBookPageBytewise) {
   const std::vector<Dish> sorted = {
-      MakeDish(1, "A", "", "a", -1),     MakeDish(2, "A", "", "a", 1),
-      MakeDish(3, "A", "", "b", 0),      MakeDish(4, "A", "x", "", 0),
-      MakeDish(5, "AB"),                 MakeDish(6, "a"),
+      MakeDish(1, "A", "", "a", -1),
+      MakeDish(2, "A", "", "a", 1),
+      MakeDish(3, "A", "", "b", 0),
+      MakeDish(4, "A", "x", "", 0),
+      MakeDish(5, "AB"),
+      MakeDish(6, "a"),
       MakeDish(7, "\x88\x9F"),  // 亜: bytes above ASCII
   };
   DishTable t(path_);
@@ -368,11 +380,18 @@ TEST_F(DishTableTest, RowsWrittenByOtherMeansAreReadSafely) {
   std::string blanks = "x'";
   for (int i = 0; i < kZairyouWidth; ++i) blanks += "20";
   blanks += "'";
+  const std::string rest = ", x'41', x'', 0, 0, ";
   auto row = [&](const std::string& number, const std::string& name, const std::string& cal) {
-    return "INSERT INTO MN VALUES (" + number + ", " + name + ", x'41', x'', 0, 0, " + cal + ", " +
-           blanks + ", x'', x'', 0);";
+    return "INSERT INTO MN VALUES (" + number + ", " + name + rest + cal + ", " + blanks +
+           ", x'', x'', 0);";
   };
-  Sql(path_, row("1", "'Soup'", "0") + row("2", "x'536F7570'", "0") +
+  // Short TEXT names fill more than one fetch, so later moves seek from a key that only
+  // matches the row as stored, not as a read normalizes it.
+  const int kFillers = 300;
+  Sql(path_, "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+                 std::to_string(kFillers - 1) +
+                 ") INSERT INTO MN SELECT 1000 + i, printf('A%03d', i)" + rest + "0, " + blanks +
+                 ", x'', x'', 0 FROM c;" + row("1", "'Soup'", "0") + row("2", "x'536F7570'", "0") +
                  row("3", "x'" + std::string(80, '4') + "'", "0") + row("4", "'Bad'", "40000") +
                  row("5", "'Text'", "'abc'"));
   DishTable t(path_);
@@ -387,13 +406,20 @@ TEST_F(DishTableTest, RowsWrittenByOtherMeansAreReadSafely) {
       continue;
     }
     numbers.push_back(d.number);
-    EXPECT_EQ(d.mizoran.size(), 30u);
     EXPECT_EQ(d.janru, "A" + std::string(19, ' '));
-    EXPECT_EQ(d.mizoran, d.number == 3 ? std::string(30, 'D') : "Soup" + std::string(26, ' '));
+    if (d.number >= 1000) {
+      EXPECT_EQ(Trim(d.mizoran), "A" + NameOf(d.number - 1000).substr(2));
+    } else {
+      EXPECT_EQ(d.mizoran, d.number == 3 ? std::string(30, 'D') : "Soup" + std::string(26, ' '));
+    }
+    EXPECT_EQ(d.memo, std::string(kMemoWidth, ' '));
   }
   // TEXT sorts before BLOB, blobs bytewise; the bad rows are refused, and the walk still
   // visits each row once.
-  EXPECT_EQ(numbers, (std::vector<int>{-1, 1, -1, 3, 2}));
+  std::vector<int> expected;
+  for (int i = 0; i < kFillers; ++i) expected.push_back(1000 + i);
+  expected.insert(expected.end(), {-1, 1, -1, 3, 2});
+  EXPECT_EQ(numbers, expected);
 }
 
 TEST_F(DishTableTest, TransactionWithoutCommitLeavesTheTableAsBefore) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/fd.h"
 #include "store/sqlite_handle.h"
 
 namespace store {
@@ -149,21 +150,6 @@ Row RowOf(int64_t rowid, const Dish& d) {
 }
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-// A file descriptor closed on every path.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // This SQLite takes a name beginning "file:" as a URI whose query can pick the mode or the
 // VFS; the user's file name must stay a plain file name.

@@ -7,32 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "store/fd.h"
 #include "tui/sjis.h"
 
 namespace store {
 namespace {
 
 using tui::sjis::Sj;
-
-// Closes the descriptor on every path out; Release() hands it over for a checked close.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 // The folder holding a path, for the fsync that makes a rename durable.
 std::string Folder(const std::string& path) {

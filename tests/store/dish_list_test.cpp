@@ -1,0 +1,124 @@
+#include "store/dish_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tui/text.h"
+
+namespace store {
+namespace {
+
+using testing_support::TempDir;
+using tui::Fit;
+
+Dish MakeDish(int number, std::string name, std::string janru = "", std::string book = "",
+              const std::vector<std::string>& ingredients = {}) {
+  Dish d;
+  d.number = number;
+  d.mizoran = std::move(name);
+  d.janru = std::move(janru);
+  d.book = std::move(book);
+  for (size_t i = 0; i < ingredients.size(); ++i) d.SetIngredient(static_cast<int>(i + 1), ingredients[i]);
+  d.Normalize();
+  return d;
+}
+
+Conditions Name(std::string s) { return {std::move(s), "", "", ""}; }
+Conditions Janru(std::string s) { return {"", std::move(s), "", ""}; }
+Conditions Book(std::string s) { return {"", "", std::move(s), ""}; }
+Conditions Zairyou(std::string s) { return {"", "", "", std::move(s)}; }
+
+TEST(Passes, EachConditionAndTheirConjunction) {
+  const Dish curry = MakeDish(1, "Curry Rice", "Japanese", "Book A", {"rice", "egg", "", "", "", "egg"});
+  const Dish salt = MakeDish(2, "\x95\x5C", "Japanese", "Book A", {"", "", "", "", "", "salt"});
+  struct Case {
+    const char* what;
+    Conditions c;
+    const Dish& d;
+    bool passes;
+  } const cases[] = {
+      {"no condition", {}, curry, true},
+      {"name at start", Name("Cur"), curry, true},
+      {"name in middle", Name("ry R"), curry, true},
+      {"name at end", Name("ice"), curry, true},
+      {"name case", Name("curry"), curry, false},
+      {"name upper", Name("RICE"), curry, false},
+      {"name into blanks", Name("Rice" + std::string(20, ' ')), curry, true},
+      {"name past field", Name("Rice" + std::string(21, ' ')), curry, false},
+      {"whole name", Name(Fit("Curry Rice", 30)), curry, true},
+      {"name absent", Name("Soup"), curry, false},
+      // Bytes, not characters: the trail of 表 is a backslash.
+      {"name at a trail byte", Name("\\"), salt, true},
+      {"genre padded", Janru(Fit("Japanese", 20)), curry, true},
+      {"genre unpadded", Janru("Japanese"), curry, false},
+      {"genre leading blank", Janru(Fit(" Japanese", 20)), curry, false},
+      {"genre trailing blank", Janru("Japanese" + std::string(13, ' ')), curry, false},
+      {"genre other", Janru(Fit("French", 20)), curry, false},
+      {"genre prefix", Janru(Fit("Japan", 20)), curry, false},
+      {"book", Book(Fit("Book A", 30)), curry, true},
+      {"book other", Book(Fit("Book B", 30)), curry, false},
+      {"book cut to 20", Book(Fit("Book A", 20)), curry, false},
+      {"ingredient 1", Zairyou(Fit("rice", 20)), curry, true},
+      {"ingredient twice", Zairyou(Fit("egg", 20)), curry, true},
+      {"ingredient 6", Zairyou(Fit("salt", 20)), salt, true},
+      {"ingredient absent", Zairyou(Fit("milk", 20)), curry, false},
+      {"ingredient unpadded", Zairyou("rice"), curry, false},
+      {"name and genre", {"Cur", Fit("Japanese", 20), "", ""}, curry, true},
+      {"name but not genre", {"Cur", Fit("French", 20), "", ""}, curry, false},
+      {"genre but not name", {"Soup", Fit("Japanese", 20), "", ""}, curry, false},
+      {"genre and ingredient", {"", Fit("Japanese", 20), "", Fit("salt", 20)}, salt, true},
+      {"genre, not ingredient", {"", Fit("Japanese", 20), "", Fit("salt", 20)}, curry, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Passes(c.d, c.c), c.passes) << c.what;
+}
+
+class CollectDishesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DishTable::Create(path_);
+    table_ = std::make_unique<DishTable>(path_);
+  }
+  void Add(const Dish& d) { table_->Insert(d); }
+
+  TempDir dir_;
+  std::string path_ = dir_.File("MIZORAN.MIZ");
+  std::unique_ptr<DishTable> table_;
+};
+
+TEST_F(CollectDishesTest, EmptyTableGivesEmptyList) {
+  std::vector<int> list{7, 8};
+  EXPECT_TRUE(CollectDishes(*table_, {}, list, 9999));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(CollectDishesTest, NumberOrderWhateverTheCurrentIndex) {
+  Add(MakeDish(5, "A", "", "", {"egg", "egg"}));
+  Add(MakeDish(2, "C"));
+  Add(MakeDish(9, "B", "", "", {"egg"}));
+  table_->SetIndex("Mindex");
+  std::vector<int> list{1};
+  EXPECT_TRUE(CollectDishes(*table_, {}, list, 9999));
+  EXPECT_EQ(list, (std::vector<int>{2, 5, 9}));
+  // A dish with the ingredient twice is listed once.
+  EXPECT_TRUE(CollectDishes(*table_, Zairyou(Fit("egg", 20)), list, 9999));
+  EXPECT_EQ(list, (std::vector<int>{5, 9}));
+}
+
+TEST_F(CollectDishesTest, StopsAtTheLimit) {
+  for (int n : {4, 1, 3, 2}) Add(MakeDish(n, "x" + std::to_string(n)));
+  std::vector<int> list;
+  EXPECT_FALSE(CollectDishes(*table_, {}, list, 3));
+  EXPECT_EQ(list, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(CollectDishes(*table_, {}, list, 4));
+  EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4}));
+  // Only passing dishes count against the limit.
+  EXPECT_TRUE(CollectDishes(*table_, Name("x4"), list, 1));
+  EXPECT_EQ(list, (std::vector<int>{4}));
+}
+
+}  // namespace
+}  // namespace store

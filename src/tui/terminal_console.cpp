@@ -85,6 +85,14 @@ TerminalConsole::TerminalConsole() {
   key_ctrl_pgup_ = Bind("\033[5;5~", kOwnCtrlPgUp);
   key_shift_pgdn_ = Bind("\033[6;2~", kOwnShiftPgDn);
   key_shift_pgup_ = Bind("\033[5;2~", kOwnShiftPgUp);
+  // Terminals and tools send the cursor and Home/End keys in either the normal or the
+  // application form, whichever the description names; both are taken.
+  for (const char* up : {"\033[A", "\033OA"}) Bind(up, KEY_UP);
+  for (const char* down : {"\033[B", "\033OB"}) Bind(down, KEY_DOWN);
+  for (const char* right : {"\033[C", "\033OC"}) Bind(right, KEY_RIGHT);
+  for (const char* left : {"\033[D", "\033OD"}) Bind(left, KEY_LEFT);
+  for (const char* home : {"\033[H", "\033OH", "\033[1~", "\033[7~"}) Bind(home, KEY_HOME);
+  for (const char* end : {"\033[F", "\033OF", "\033[4~", "\033[8~"}) Bind(end, KEY_END);
 }
 
 TerminalConsole::~TerminalConsole() { Restore(); }

@@ -1,0 +1,415 @@
+// bench_bansan BUILD-DIR: measures the programs of BUILD-DIR on 9,999 generated dishes and
+// prints one line per figure, each against its reference and its target. It only reports: a
+// missed target is not an error, only a measurement that could not be made is.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/dish.h"
+#include "store/dish_list.h"
+#include "store/dish_table.h"
+
+// The helpers are compiled with this file, so the one bench target needs no other sources.
+#include "pty_session.cpp"
+#include "vt_screen.cpp"
+
+extern char** environ;
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Stopwatch = std::chrono::steady_clock;
+
+constexpr int kDishes = 9999;
+constexpr int kRows = 25, kCols = 80;
+constexpr int kLastListRow = 15, kStatusRow = 16;
+
+struct Setup {
+  std::string bansan;  // absolute paths: the terminal runs start in their own folders
+  std::string seed;
+  std::string folder;  // the run's temporary folder
+  std::string db;      // the generated database, never changed after it is made
+};
+
+double MsSince(Stopwatch::time_point start) {
+  return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+void Report(const std::string& line, bool kept) {
+  std::printf("%s%s\n", line.c_str(), kept ? "" : "  << over target");
+  std::fflush(stdout);
+}
+
+// Runs args[0] (looked up on PATH unless it holds a slash) and waits. Its output goes to
+// /dev/null when quiet. Returns the exit status, or -1 when it could not run or was killed.
+int Spawn(const std::vector<std::string>& args, bool quiet) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh copy whose pages are already on disk, so that a commit on it pays only for its own
+// writes and not for the copy's.
+void CopyToDisk(const std::string& from, const std::string& to) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || fsync(fd) != 0) throw std::runtime_error("cannot sync " + to);
+  close(fd);
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/bansan-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// ---- The store against the sqlite3 tools ----------------------------------------------------
+
+struct SqliteCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, SqliteCloser>;
+
+Db OpenDb(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+  return db;
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string why = error != nullptr ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
+  }
+}
+
+// Every dish's number in rowid order, to compare two renumberings of one file.
+std::string NumbersByRowid(const std::string& path) {
+  Db db = OpenDb(path);
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "SELECT group_concat(NUMBER) FROM (SELECT NUMBER FROM MN ORDER BY rowid)",
+                         -1, &raw, nullptr) != SQLITE_OK)
+    throw std::runtime_error("cannot read the numbers of " + path);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+  std::string out;
+  if (sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_text(stmt.get(), 0) != nullptr)
+    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+  return out;
+}
+
+void ListBuild(const Setup& s) {
+  constexpr int kRuns = 11;
+  std::vector<double> ours, cli;
+  for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
+    auto start = Stopwatch::now();
+    size_t listed = 0;
+    {
+      store::DishTable table(s.db);
+      std::vector<int> list;
+      store::CollectDishes(table, store::Conditions{}, list, kDishes);
+      listed = list.size();
+    }
+    const double ours_ms = MsSince(start);
+    if (listed != kDishes) throw std::runtime_error("the list holds " + std::to_string(listed) + " dishes");
+
+    start = Stopwatch::now();
+    if (Spawn({"sqlite3", s.db, "SELECT * FROM MN ORDER BY NUMBER"}, true) != 0)
+      throw std::runtime_error("the sqlite3 CLI did not run (Debian package sqlite3)");
+    const double cli_ms = MsSince(start);
+    if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms);
+  }
+  const double a = Median(ours), b = Median(cli);
+  Report(Format("list build: %.1f ms vs sqlite3 CLI %.1f ms = %.2fx (target <= 1.5x)", a, b, a / b),
+         a / b <= 1.5);
+}
+
+// The loop of the renumbering command, on a table already open. Returns the dishes renumbered.
+int RenumberLoop(store::DishTable& table) {
+  table.SetIndex("Mindex");
+  store::DishTable::Transaction work(table);
+  int i = 1, changed = 0;
+  for (table.MoveFirst(); !table.AtEnd(); table.MoveNext(), ++i) {
+    store::Dish d = table.Read();
+    if (d.number == i) continue;
+    d.number = i;
+    table.Update(d);
+    ++changed;
+  }
+  work.Commit();
+  return changed;
+}
+
+void Renumber(const Setup& s) {
+  constexpr int kRuns = 5;
+  constexpr const char* kUpdate =
+      "UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY MIZORAN, "
+      "JANRU, BOOK, PAGE) AS n FROM MN) AS r WHERE MN.rowid = r.id";
+  const std::string ours_file = s.folder + "/renumber.miz", sql_file = s.folder + "/renumber-sql.miz";
+  std::vector<double> ours, sql;
+  int changed = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    CopyToDisk(s.db, ours_file);
+    {
+      store::DishTable table(ours_file);
+      const auto start = Stopwatch::now();
+      changed = RenumberLoop(table);
+      ours.push_back(MsSince(start));
+    }
+    CopyToDisk(s.db, sql_file);
+    Db db = OpenDb(sql_file);
+    // The same page cache the store gives its connection, so both sides read each page once.
+    Exec(db.get(), "PRAGMA cache_size = -16384");
+    const auto start = Stopwatch::now();
+    Exec(db.get(), "BEGIN IMMEDIATE");
+    Exec(db.get(), kUpdate);
+    Exec(db.get(), "COMMIT");
+    sql.push_back(MsSince(start));
+  }
+  // Dishes generated in number order already in name order would leave the loop nothing to do.
+  if (changed < kDishes / 2)
+    throw std::runtime_error("only " + std::to_string(changed) + " dishes needed a new number");
+  if (NumbersByRowid(ours_file) != NumbersByRowid(sql_file))
+    throw std::runtime_error("the loop and the SQL statement numbered the dishes differently");
+  const double a = Median(ours), b = Median(sql);
+  Report(Format("sort and renumber: %.1f ms vs one SQL UPDATE %.1f ms = %.2fx (target <= 2x)", a, b, a / b),
+         a / b <= 2.0);
+}
+
+// ---- The program in a terminal --------------------------------------------------------------
+
+// A folder of its own holding a copy of the dishes under the default database name.
+std::string RunFolder(const Setup& s, const std::string& name) {
+  const std::string folder = s.folder + "/" + name;
+  fs::create_directory(folder);
+  fs::copy_file(s.db, folder + "/MIZORAN.MIZ");
+  return folder;
+}
+
+std::string Row(const PtySession& t, int r) { return t.screen().RowText(r); }
+
+// Waits until the start-up output has settled on the list of every dish. Returns its bytes.
+size_t AwaitListScreen(PtySession& t) {
+  const size_t bytes = t.Settle(300, 15000);
+  const std::string want = std::to_string(kDishes) + "/" + std::to_string(kDishes);
+  if (Row(t, kStatusRow).find(want) == std::string::npos)
+    throw std::runtime_error("the list of all dishes never appeared; status row: \"" + Row(t, kStatusRow) + "\"");
+  return bytes;
+}
+
+// ESC asks whether to end, RET says yes. before_yes runs while the question is on screen.
+void EndCleanly(PtySession& t, const std::function<void()>& before_yes = {}) {
+  t.Send("\033");
+  t.Read(100);
+  if (before_yes) before_yes();
+  t.Send("\r");
+  if (!t.WaitExit(5000)) throw std::runtime_error("the program did not end after ESC and RET");
+  const int status = t.wait_status();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the program ended with wait status " + std::to_string(status));
+}
+
+// The list line of dish n begins with the number right-aligned in five columns and a full stop.
+bool ShowsDish(const PtySession& t, int r, int n) {
+  return Row(t, r).find(Format("%5d. ", n)) == 0;
+}
+
+void DownKey(const Setup& s) {
+  constexpr int kPresses = 100;
+  PtySession t(s.bansan, RunFolder(s, "down"), kRows, kCols);
+  const size_t startup = AwaitListScreen(t);
+  // What xterm sends for the key: curses turns on application cursor keys with its keypad.
+  const bool application = t.screen().application_cursor_keys();
+  const char* const down = application ? "\033OB" : "\033[B";
+  size_t bytes = 0;
+  for (int i = 0; i < kPresses; ++i) {
+    t.Send(down);
+    bytes += t.Read(20);
+  }
+  bytes += t.Settle(300, 5000);
+  // The cursor went from the first dish down 100 and stays on the last list row.
+  if (!ShowsDish(t, kLastListRow, 1 + kPresses))
+    throw std::runtime_error("after the presses the last list row shows \"" + Row(t, kLastListRow) + "\"");
+
+  // A full redraw for comparison: too small a window shows a notice, and the way back to
+  // 80 x 25 repaints every cell.
+  t.Resize(kRows - 1, kCols);
+  t.Settle(300, 3000);
+  t.Resize(kRows, kCols);
+  const size_t redraw = t.Settle(300, 3000);
+  if (!ShowsDish(t, kLastListRow, 1 + kPresses))
+    throw std::runtime_error("the screen did not come back after the resize");
+  EndCleanly(t);
+
+  const double per_key = static_cast<double>(bytes) / kPresses;
+  Report(Format("down key: %.1f bytes/key vs full redraw %zu bytes = %.3fx (target <= 400 bytes/key; "
+                "redraw forced by a resize, start-up output %zu bytes; key sent as ESC %s)",
+                per_key, redraw, per_key / static_cast<double>(redraw), startup, application ? "O B" : "[ B"),
+         per_key <= 400);
+}
+
+// The first HH:MM:SS of the status row, or "".
+std::string ClockShown(const PtySession& t) {
+  const std::string row = Row(t, kStatusRow);
+  auto digit = [&](size_t i) { return row[i] >= '0' && row[i] <= '9'; };
+  for (size_t i = 0; i + 8 <= row.size(); ++i) {
+    if (digit(i) && digit(i + 1) && row[i + 2] == ':' && digit(i + 3) && digit(i + 4) && row[i + 5] == ':' &&
+        digit(i + 6) && digit(i + 7))
+      return row.substr(i, 8);
+  }
+  return "";
+}
+
+void IdleCpu(const Setup& s) {
+  constexpr int kIdleMs = 10000;
+  PtySession t(s.bansan, RunFolder(s, "idle"), kRows, kCols);
+  AwaitListScreen(t);
+  std::string shown = ClockShown(t);
+  if (shown.empty()) throw std::runtime_error("no clock on the status row");
+  std::set<std::string> times;
+  const double cpu_before = t.CpuSeconds(), sched_before = t.ScheduledSeconds();
+  const auto start = Stopwatch::now();
+  for (double left = kIdleMs; left > 0; left = kIdleMs - MsSince(start)) {
+    t.Read(static_cast<int>(std::min(50.0, left)) + 1);
+    const std::string now = ClockShown(t);
+    if (!now.empty() && now != shown) times.insert(now), shown = now;
+  }
+  const double cpu = t.CpuSeconds() - cpu_before;
+  const double sched = sched_before >= 0 ? t.ScheduledSeconds() - sched_before : -1;
+  EndCleanly(t);
+
+  const std::string sched_note = sched >= 0 ? Format(", %.1f ms on a CPU", sched * 1000) : "";
+  const bool clock_ok = times.size() >= 9 && times.size() <= 11;
+  Report(Format("idle CPU: %.3f s in 10 s vs budget 0.050 s = %.2fx (target <= 0.05 s%s); "
+                "clock showed %zu new times (expect 9-11)",
+                cpu, cpu / 0.05, sched_note.c_str(), times.size()),
+         cpu <= 0.05 && clock_ok);
+}
+
+void PeakMemory(const Setup& s) {
+  constexpr int kPages = 800, kBatch = 10;
+  PtySession t(s.bansan, RunFolder(s, "memory"), kRows, kCols);
+  AwaitListScreen(t);
+  std::string batch;
+  for (int i = 0; i < kBatch; ++i) batch += "\033[6~";
+  for (int i = 0; i < kPages; i += kBatch) {
+    t.Send(batch);
+    t.Read(5);
+  }
+  t.Settle(300, 15000);
+  if (!ShowsDish(t, kLastListRow, kDishes))
+    throw std::runtime_error("paging did not reach the last dish; last list row: \"" + Row(t, kLastListRow) + "\"");
+  // The high-water mark just before the program ends; the rusage of the reaped child would
+  // also count this benchmark's own memory, which the fork copied into it before the exec.
+  long kib = -1;
+  EndCleanly(t, [&] { kib = t.PeakRssKib(); });
+  if (kib < 0) throw std::runtime_error("no VmHWM in /proc/PID/status");
+  const double mib = static_cast<double>(kib) / 1024.0;
+  Report(Format("peak memory: %.1f MiB vs budget 16 MiB = %.2fx (target <= 16 MiB; VmHWM before exit)", mib, mib / 16.0),
+         mib <= 16.0);
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  // The terminal emulator needs the widths of UTF-8 characters.
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  const fs::path build = argc > 1 ? argv[1] : "build/bench";
+  try {
+    bench::Setup s;
+    s.bansan = fs::absolute(build / "bansan").string();
+    s.seed = fs::absolute(build / "bansan-seed").string();
+    for (const auto& p : {s.bansan, s.seed})
+      if (access(p.c_str(), X_OK) != 0) throw std::runtime_error(p + " is missing; build it first");
+    bench::TempFolder temp;
+    s.folder = temp.path();
+    s.db = s.folder + "/dishes.miz";
+    if (bench::Spawn({s.seed, s.db, "--generate", std::to_string(bench::kDishes)}, true) != 0)
+      throw std::runtime_error("bansan-seed could not generate the dishes");
+    std::printf("bansan benchmarks on %d generated dishes (times are medians)\n", bench::kDishes);
+    std::fflush(stdout);
+
+    bool broke = false;
+    const std::pair<const char*, void (*)(const bench::Setup&)> figures[] = {
+        {"list build", bench::ListBuild}, {"sort and renumber", bench::Renumber},
+        {"down key", bench::DownKey},     {"idle CPU", bench::IdleCpu},
+        {"peak memory", bench::PeakMemory},
+    };
+    for (const auto& [name, run] : figures) {
+      try {
+        run(s);
+      } catch (const std::exception& e) {
+        std::printf("%s: not measured: %s\n", name, e.what());
+        std::fflush(stdout);
+        broke = true;
+      }
+    }
+    return broke ? 1 : 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_bansan: %s\n", e.what());
+    return 1;
+  }
+}

@@ -75,8 +75,10 @@ TerminalConsole::TerminalConsole() {
   set_escdelay(25);
   curs_set(0);
   if (has_colors()) {
+    // Every cell is drawn with an explicit pair; pair 0 stays the terminal's own, which
+    // ncurses returns to after each update at no cost.
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    use_default_colors();
     for (short fg = 0; fg < 8; ++fg)
       for (short bg = 0; bg < 8; ++bg)
         if (fg * 8 + bg > 0 && fg * 8 + bg < COLOR_PAIRS) init_pair(static_cast<short>(fg * 8 + bg), fg, bg);
@@ -157,9 +159,11 @@ void TerminalConsole::DrawCell(int row, int col, bool wide_pair) {
       if (glyph == 0) glyph = U' ';
     }
   }
+  // Black on black shows nothing but its blank: drawn as a blank on black, so every pair
+  // in use is one of the 63 others.
+  if (fg == COLOR_BLACK && bg == COLOR_BLACK) fg = COLOR_WHITE, glyph = U' ';
   short pair = static_cast<short>(fg * 8 + bg);
   if (pair >= COLOR_PAIRS || !has_colors()) pair = 0;
-  if (pair == 0 && fg == bg) glyph = U' ';
   attr_t extra = (!has_colors() && (cell.attr & kAttrReverse)) ? A_REVERSE : A_NORMAL;
   cchar_t cc;
   wchar_t text[2] = {static_cast<wchar_t>(glyph), 0};

@@ -9,6 +9,9 @@
 namespace tui {
 
 struct ScriptStep {
+  // kTick moves the clock and then answers its poll with "", like kIdle, so the next snapshot
+  // shows the frame redrawn with the new time. kSnap answers no poll: the poll goes on to
+  // the next step.
   enum class Kind { kKey, kShiftKey, kGrph, kIdle, kTick, kSnap };
   Kind kind = Kind::kKey;
   std::string key;  // the key string for kKey and kShiftKey

@@ -1,6 +1,8 @@
 // Start-up, the exit question and the command line, driven through the script mode.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "e2e/e2e.h"
 
 namespace e2e {
@@ -105,8 +107,8 @@ TEST(ExitCommand, AFailedConfigurationWriteIsShownAndTheOldFileStays) {
   Folder f;
   f.WriteSjisLines("MIZORAN.CFG", {"; mine", "ALARM = OFF"});
   const std::string before = f.dir().Read("MIZORAN.CFG");
-  f.dir().Write("dummy", "");
-  ASSERT_EQ(std::system(("mkdir '" + f.dir().File("MIZORAN.CFB") + "'").c_str()), 0);
+  // A folder in the way of the temporary file makes the write fail.
+  ASSERT_TRUE(std::filesystem::create_directory(f.dir().File("MIZORAN.CFB")));
   Result run = f.Script("<ESC> <RET> <SNAP> <RET>");
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.snaps[0].Row(24).find("[RET:確認] MIZORAN.CFG を書き込めません"), std::string::npos)

@@ -39,10 +39,9 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
   return {date, time};
 }
 
-app::CurrentDish CurrentFields(const store::Dish* d) {
+app::CurrentDish CurrentFields(const store::Dish* d, const app::FieldWidths& w) {
   app::CurrentDish c;
   if (d == nullptr) {
-    const app::FieldWidths w;
     c.name.assign(w.name, ' ');
     c.janru.assign(w.janru, ' ');
     c.hizuke.assign(w.hizuke, ' ');
@@ -58,9 +57,9 @@ app::CurrentDish CurrentFields(const store::Dish* d) {
   c.janru = d->janru;
   c.hizuke = d->hizuke;
   c.book = d->book;
-  c.page = tui::AlignRight(d->page, 4);
-  c.jikan = tui::AlignRight(d->jikan, 3);
-  c.cal = tui::AlignRight(d->cal, 4);
+  c.page = tui::AlignRight(d->page, w.page);
+  c.jikan = tui::AlignRight(d->jikan, w.jikan);
+  c.cal = tui::AlignRight(d->cal, w.cal);
   c.memo = d->memo;
   for (int i = 1; i <= store::kIngredients; ++i) c.zairyou[static_cast<size_t>(i - 1)] = d->Ingredient(i);
   return c;
@@ -107,7 +106,7 @@ void RefreshCurrentDish(app::Program& p) {
     p.con.Print(FormatListLine(d));
   }
   if (p.hold_detail) return;
-  p.current = CurrentFields(any ? &d : nullptr);
+  p.current = CurrentFields(any ? &d : nullptr, p.widths);
   DrawDetailArea(p);
 }
 

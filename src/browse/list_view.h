@@ -19,7 +19,7 @@ std::string FormatListLine(const store::Dish& d);
 // hundredths (carrying into the minutes, hours and date).
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
 // The current-dish fields of a record (numbers right-aligned in their widths); blanks for none.
-app::CurrentDish CurrentFields(const store::Dish* d);
+app::CurrentDish CurrentFields(const store::Dish* d, const app::FieldWidths& w = {});
 
 void DrawListRows(app::Program& p);
 void RefreshCurrentDish(app::Program& p);

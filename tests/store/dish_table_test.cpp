@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dish_fixture.h"
 #include "support/temp_dir.h"
 
 namespace store {
@@ -58,14 +59,7 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 
 Dish MakeDish(int number, std::string name, std::string janru = "", std::string book = "",
               int page = 0) {
-  Dish d;
-  d.number = number;
-  d.mizoran = std::move(name);
-  d.janru = std::move(janru);
-  d.book = std::move(book);
-  d.page = page;
-  d.Normalize();
-  return d;
+  return testing_support::RawDish(number, std::move(name), std::move(janru), std::move(book), page);
 }
 
 std::string Trim(std::string s) {

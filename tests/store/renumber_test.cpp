@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dish_fixture.h"
 #include "support/temp_dir.h"
 #include "tui/script_console.h"
 #include "tui/sjis.h"
@@ -41,15 +42,8 @@ class RenumberTest : public ::testing::Test {
   }
   void Add(int number, std::string name, std::string janru, std::string book, int page,
            std::string tag) {
-    Dish d;
-    d.number = number;
-    d.mizoran = std::move(name);
-    d.janru = std::move(janru);
-    d.book = std::move(book);
-    d.page = page;
-    d.memo = std::move(tag);
-    d.Normalize();
-    p_.table->Insert(d);
+    p_.table->Insert(testing_support::RawDish(number, std::move(name), std::move(janru),
+                                              std::move(book), page, std::move(tag)));
   }
 
   TempDir dir_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/run.h"
 #include "store/dish_table.h"
 #include "tui/script.h"
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
       console = std::make_unique<tui::TerminalConsole>();
     }
     {
-      app::Program program(*console);
+      program::Program program(*console);
       app::Run(program, db_argument);
     }
     if (script) script->Finish();

@@ -1,9 +1,11 @@
 // The menu bar on row 1 of the list screen.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace app {
+
+using program::Program;
 
 inline constexpr int kMenus = 4;
 

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace app {
+
+using program::Program;
 
 // Runs the program from start-up until the user confirms the exit. db_argument is the
 // command-line argument (Shift-JIS), if any. Store failures propagate as store::StoreError.
@@ -15,10 +17,8 @@ void Run(Program& p, const std::optional<std::string>& db_argument);
 // The steps of Run, for tests that drive them one by one.
 void StartUp(Program& p, const std::optional<std::string>& db_argument);
 void MainLoop(Program& p);
-// True when the user confirmed: files are closed, the configuration written, screen cleared.
-bool ExitCommand(Program& p);
-
-// The file name as the host's file system spells it (Shift-JIS names become UTF-8).
-std::string HostPath(const std::string& sjis_name);
+// Asks first. When the user confirms, files are closed, the configuration written, the screen
+// cleared and p.quit set.
+void ExitCommand(Program& p);
 
 }  // namespace app

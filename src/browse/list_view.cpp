@@ -39,8 +39,8 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
   return {date, time};
 }
 
-app::CurrentDish CurrentFields(const store::Dish* d, const app::FieldWidths& w) {
-  app::CurrentDish c;
+program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWidths& w) {
+  program::CurrentDish c;
   if (d == nullptr) {
     c.name.assign(w.name, ' ');
     c.janru.assign(w.janru, ' ');
@@ -67,14 +67,14 @@ app::CurrentDish CurrentFields(const store::Dish* d, const app::FieldWidths& w) 
 
 namespace {
 
-store::Dish ReadEntry(app::Program& p, int k) {
+store::Dish ReadEntry(program::Program& p, int k) {
   p.table->FindByNumber(p.DishAt(k));
   return p.table->Read();
 }
 
 }  // namespace
 
-void DrawListRows(app::Program& p) {
+void DrawListRows(program::Program& p) {
   p.UseIndex("Normal");
   RedrawListFrame(p);
   if (!p.dish_list.empty()) {
@@ -94,7 +94,7 @@ void DrawListRows(app::Program& p) {
   RefreshCurrentDish(p);
 }
 
-void RefreshCurrentDish(app::Program& p) {
+void RefreshCurrentDish(program::Program& p) {
   store::Dish d;
   const bool any = !p.dish_list.empty();
   if (any) {
@@ -110,8 +110,8 @@ void RefreshCurrentDish(app::Program& p) {
   DrawDetailArea(p);
 }
 
-void DrawDetailArea(app::Program& p) {
-  const app::CurrentDish& c = p.current;
+void DrawDetailArea(program::Program& p) {
+  const program::CurrentDish& c = p.current;
   auto& con = p.con;
   con.Colour(p.palette.slot[7]);
   con.Locate(19, 1);
@@ -127,7 +127,7 @@ void DrawDetailArea(app::Program& p) {
   con.Print(Sj(u8" 備考[") + c.memo + "]");
 }
 
-void RedrawListFrame(app::Program& p) {
+void RedrawListFrame(program::Program& p) {
   auto& con = p.con;
   const auto& slot = p.palette.slot;
   if (p.settings.display == "COLOR") {
@@ -160,7 +160,7 @@ void RedrawListFrame(app::Program& p) {
                     slot[7], slot[4]);
 }
 
-void CursorDown(app::Program& p) {
+void CursorDown(program::Program& p) {
   if (p.dish_list.empty() || p.current_entry() == p.list_count()) return;
   auto& screen = p.con.screen();
   if (p.cursor_row == kListRows) {
@@ -174,7 +174,7 @@ void CursorDown(app::Program& p) {
   RefreshCurrentDish(p);
 }
 
-void CursorUp(app::Program& p) {
+void CursorUp(program::Program& p) {
   if (p.dish_list.empty() || (p.page_top == 1 && p.cursor_row == 1)) return;
   auto& screen = p.con.screen();
   if (p.cursor_row == 1) {
@@ -188,27 +188,27 @@ void CursorUp(app::Program& p) {
   RefreshCurrentDish(p);
 }
 
-void NextPage(app::Program& p) {
+void NextPage(program::Program& p) {
   if (p.dish_list.empty() || p.page_top + 12 >= p.list_count()) return;
   p.page_top += kListRows;
   if (p.page_top + 12 > p.list_count()) p.page_top = p.list_count() - 12;
   DrawListRows(p);
 }
 
-void PreviousPage(app::Program& p) {
+void PreviousPage(program::Program& p) {
   if (p.dish_list.empty() || p.page_top == 1) return;
   p.page_top -= kListRows;
   if (p.page_top < 1) p.page_top = 1;
   DrawListRows(p);
 }
 
-void FirstPage(app::Program& p) {
+void FirstPage(program::Program& p) {
   p.page_top = 1;
   p.cursor_row = 1;
   DrawListRows(p);
 }
 
-void LastPage(app::Program& p) {
+void LastPage(program::Program& p) {
   p.page_top = p.list_count() - 12;
   if (p.page_top < 1) p.page_top = 1;
   p.cursor_row = kListRows;
@@ -219,7 +219,7 @@ void LastPage(app::Program& p) {
   DrawListRows(p);
 }
 
-bool HandleListCursorKey(app::Program& p, const std::string& letter) {
+bool HandleListCursorKey(program::Program& p, const std::string& letter) {
   p.hold_detail = true;
   const bool shift = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
   bool handled = true;

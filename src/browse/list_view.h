@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "store/dish.h"
 #include "tui/console.h"
 
@@ -19,23 +19,23 @@ std::string FormatListLine(const store::Dish& d);
 // hundredths (carrying into the minutes, hours and date).
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
 // The current-dish fields of a record (numbers right-aligned in their widths); blanks for none.
-app::CurrentDish CurrentFields(const store::Dish* d, const app::FieldWidths& w = {});
+program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWidths& w = {});
 
-void DrawListRows(app::Program& p);
-void RefreshCurrentDish(app::Program& p);
-void DrawDetailArea(app::Program& p);
-void RedrawListFrame(app::Program& p);
+void DrawListRows(program::Program& p);
+void RefreshCurrentDish(program::Program& p);
+void DrawDetailArea(program::Program& p);
+void RedrawListFrame(program::Program& p);
 
-void CursorUp(app::Program& p);
-void CursorDown(app::Program& p);
-void NextPage(app::Program& p);
-void PreviousPage(app::Program& p);
-void FirstPage(app::Program& p);
-void LastPage(app::Program& p);
+void CursorUp(program::Program& p);
+void CursorDown(program::Program& p);
+void NextPage(program::Program& p);
+void PreviousPage(program::Program& p);
+void FirstPage(program::Program& p);
+void LastPage(program::Program& p);
 
 // For the editors: moves the list for an ending letter "u", "o", "p" or "n" (with SHIFT, "p"
 // and "n" go to the first and last page) while the detail area keeps what is being edited.
 // True when the letter was one of these.
-bool HandleListCursorKey(app::Program& p, const std::string& letter);
+bool HandleListCursorKey(program::Program& p, const std::string& letter);
 
 }  // namespace browse

@@ -11,6 +11,9 @@
 #include "tui/sjis.h"
 
 namespace store {
+
+std::string HostPath(const std::string& sjis_name) { return tui::sjis::ToUtf8(sjis_name); }
+
 namespace {
 
 using tui::sjis::Sj;

@@ -23,6 +23,9 @@ class Status {
   std::string message_;
 };
 
+// The file name as the host's file system spells it (Shift-JIS names become UTF-8).
+std::string HostPath(const std::string& sjis_name);
+
 // A normal file (not a directory) of that name exists.
 bool FileExists(const std::string& path);
 // Removes the file when it exists.

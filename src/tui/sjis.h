@@ -20,6 +20,16 @@ constexpr bool IsKana(uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
 // Lead-byte test on the first byte of a text; false for the empty text.
 inline bool StartsWithLead(std::string_view s) { return !s.empty() && IsLead(static_cast<uint8_t>(s[0])); }
 
+// Bytes taken by the character that starts at s[pos]: 2 for a lead byte followed by a trail
+// byte, otherwise 1 (a lone lead byte at the end, or before a non-trail byte, counts as one).
+// Walk texts from their start with this; a byte in the middle may be a trail byte that also
+// passes IsLead.
+inline size_t CharLength(std::string_view s, size_t pos) {
+  if (pos + 1 < s.size() && IsLead(static_cast<uint8_t>(s[pos])) && IsTrail(static_cast<uint8_t>(s[pos + 1])))
+    return 2;
+  return 1;
+}
+
 // JIS code (first byte << 8 | second byte) of a double-byte character. Pure arithmetic,
 // defined for every lead/trail pair.
 uint16_t ToJis(uint8_t lead, uint8_t trail);

@@ -84,7 +84,7 @@ TEST(FormatClock, RoundsTheSecondsFromTheHundredths) {
 }
 
 TEST(CurrentFields, NoDishGivesBlankFieldsOfTheirWidths) {
-  const app::CurrentDish c = CurrentFields(nullptr);
+  const program::CurrentDish c = CurrentFields(nullptr);
   const std::vector<std::pair<std::string, int>> fields = {
       {c.name, 30}, {c.janru, 20}, {c.hizuke, 6}, {c.book, 30}, {c.page, 4}, {c.jikan, 3},
       {c.cal, 4},   {c.zairyou[0], 20}, {c.zairyou[1], 20}, {c.zairyou[2], 20},
@@ -97,7 +97,7 @@ TEST(CurrentFields, NumbersRightAlignedInTheirWidths) {
   store::Dish d = MakeDish(3, "n", "j", "b", -5, 12345, 0, "260101");
   d.SetIngredient(2, "egg");
   d.SetIngredient(6, "salt");
-  const app::CurrentDish c = CurrentFields(&d);
+  const program::CurrentDish c = CurrentFields(&d);
   EXPECT_EQ(c.page, "  -5");
   EXPECT_EQ(c.jikan, "345");
   EXPECT_EQ(c.cal, "   0");

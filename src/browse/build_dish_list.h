@@ -1,12 +1,12 @@
 // The command that rebuilds the dish list from the table through the display conditions.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
-namespace store {
+namespace browse {
 
 // Shows the wait notice on notice_row (25 at start-up, 24 from commands) while it works.
 // The list cursor, record count and conditions are left alone.
-void BuildDishList(app::Program& p, int notice_row);
+void BuildDishList(program::Program& p, int notice_row);
 
-}  // namespace store
+}  // namespace browse

@@ -1,17 +1,17 @@
-#include "store/build_dish_list.h"
+#include "browse/build_dish_list.h"
 
 #include "tui/sjis.h"
 
-namespace store {
+namespace browse {
 
 using tui::sjis::Sj;
 
-void BuildDishList(app::Program& p, int notice_row) {
+void BuildDishList(program::Program& p, int notice_row) {
   p.msg.ShowWait(Sj(u8"データ読込み中"), notice_row);
-  const bool complete = CollectDishes(*p.table, p.conditions, p.dish_list, app::kDishLimit);
+  const bool complete = CollectDishes(*p.table, p.conditions, p.dish_list, program::kDishLimit);
   p.msg.ShowWait("", notice_row);
   // Only a database written by other means can hold more; the list stops at its limit.
   if (!complete) p.msg.Acknowledge(Sj(u8"表示できるのは 9999 件までです. 残りは表示しません."), notice_row);
 }
 
-}  // namespace store
+}  // namespace browse

@@ -1,11 +1,10 @@
-#include "app/run.h"
+#include <memory>
 
 #include "app/menu_bar.h"
+#include "app/run.h"
+#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "store/build_dish_list.h"
-#include "store/delete_renumber.h"
 #include "store/files.h"
-#include "tui/keys.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -13,12 +12,10 @@ namespace app {
 
 using tui::sjis::Sj;
 
-std::string HostPath(const std::string& sjis_name) { return tui::sjis::ToUtf8(sjis_name); }
-
 namespace {
 
 void OpenDishTable(Program& p) {
-  const std::string path = HostPath(p.settings.mizoran_file);
+  const std::string path = store::HostPath(p.settings.mizoran_file);
   if (!store::FileExists(path)) store::DishTable::Create(path);
   p.table = std::make_unique<store::DishTable>(path);
   p.record_count = p.table->Count();
@@ -57,10 +54,10 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
 
   OpenDishTable(p);
   p.conditions = store::Conditions{};
-  store::BuildDishList(p, 25);
+  browse::BuildDishList(p, 25);
 
   p.con.Init();
-  p.menu = MenuState{};
+  p.menu = program::MenuState{};
   DrawMenuBar(p);
   p.page_top = 1;
   p.cursor_row = 1;
@@ -71,57 +68,15 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.con.StartInput();
 }
 
-bool ExitCommand(Program& p) {
-  if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return false;
+void ExitCommand(Program& p) {
+  if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return;
   p.msg.ShowWait(Sj(u8"終了処理中"), 24);
   p.table.reset();
   if (store::Status written = config::Write(p.settings); !written.ok())
     p.msg.Acknowledge(written.message(), 24);
   p.con.Colour(7);
   p.con.ClearScreen();
-  return true;
-}
-
-void MainLoop(Program& p) {
-  namespace key = tui::key;
-  for (;;) {
-    const std::string k = p.con.PollKey();
-    p.shift_held = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
-    p.grph_held = p.con.KeySense(3) != 0;
-
-    if (key::IsSpecial(k, key::kUp)) {
-      browse::CursorUp(p);
-      continue;
-    }
-    if (key::IsSpecial(k, key::kDown)) {
-      browse::CursorDown(p);
-      continue;
-    }
-    if (key::IsSpecial(k, key::kRollUp)) {
-      p.shift_held ? browse::FirstPage(p) : browse::NextPage(p);
-      continue;
-    }
-    if (key::IsSpecial(k, key::kRollDown)) {
-      p.shift_held ? browse::LastPage(p) : browse::PreviousPage(p);
-      continue;
-    }
-
-    if (k == key::kEsc) {
-      if (ExitCommand(p)) return;
-    } else if (key::IsSpecial(k, key::kClr)) {
-      store::SortAndRenumber(p);
-    } else if (key::IsSpecial(k, key::kDel)) {
-      store::DeleteDish(p);
-    }
-
-    browse::RedrawListFrame(p);
-    if (k.empty()) p.con.Idle();
-  }
-}
-
-void Run(Program& p, const std::optional<std::string>& db_argument) {
-  StartUp(p, db_argument);
-  MainLoop(p);
+  p.quit = true;
 }
 
 }  // namespace app

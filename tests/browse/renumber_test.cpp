@@ -1,4 +1,4 @@
-#include "store/delete_renumber.h"
+#include "browse/delete_renumber.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ class RenumberTest : public ::testing::Test {
   std::string path_ = dir_.File("MIZORAN.MIZ");
   std::ostringstream out_;
   tui::ScriptConsole con_{{}, std::nullopt, false, out_};
-  app::Program p_{con_};
+  program::Program p_{con_};
 };
 
 TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
@@ -69,7 +69,7 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
   p_.page_top = 1;
   p_.cursor_row = 3;
 
-  SortAndRenumber(p_);
+  browse::SortAndRenumber(p_);
 
   EXPECT_EQ(NumberOrder(*p_.table),
             (std::vector<std::string>{"1:E", "2:D", "3:F", "4:C", "5:B", "6:A", "7:G"}));
@@ -81,7 +81,7 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
 
   // Numbered already: nothing is written, so the file stays byte for byte the same.
   const std::string before = dir_.Read("MIZORAN.MIZ");
-  SortAndRenumber(p_);
+  browse::SortAndRenumber(p_);
   EXPECT_TRUE(dir_.Read("MIZORAN.MIZ") == before) << "the second run rewrote records";
   EXPECT_EQ(NumberOrder(*p_.table),
             (std::vector<std::string>{"1:E", "2:D", "3:F", "4:C", "5:B", "6:A", "7:G"}));
@@ -89,7 +89,7 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
 }
 
 TEST_F(RenumberTest, EmptyTableStaysEmpty) {
-  SortAndRenumber(p_);
+  browse::SortAndRenumber(p_);
   EXPECT_EQ(p_.table->Count(), 0);
   EXPECT_TRUE(p_.dish_list.empty());
 }

@@ -13,7 +13,7 @@
 #include "tui/console.h"
 #include "tui/message_line.h"
 
-namespace app {
+namespace program {
 
 inline constexpr int kDishLimit = 9999;
 inline constexpr int kJanruCapacity = 300, kBookCapacity = 300, kZairyouCapacity = 1000;
@@ -63,6 +63,7 @@ struct Program {
 
   MenuState menu;
   bool shift_held = false, grph_held = false;
+  bool quit = false;  // set by the exit command once the user confirmed
 
   int list_count() const { return static_cast<int>(dish_list.size()); }
   // Dish-list entry k, counted from 1.
@@ -74,4 +75,4 @@ struct Program {
   }
 };
 
-}  // namespace app
+}  // namespace program

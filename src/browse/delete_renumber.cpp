@@ -1,14 +1,15 @@
-#include "store/delete_renumber.h"
+#include "browse/delete_renumber.h"
 
 #include "browse/list_view.h"
-#include "store/build_dish_list.h"
+#include "browse/build_dish_list.h"
+#include "store/renumber.h"
 #include "tui/sjis.h"
 
-namespace store {
+namespace browse {
 
 using tui::sjis::Sj;
 
-void DeleteDish(app::Program& p) {
+void DeleteDish(program::Program& p) {
   if (p.dish_list.empty()) return;
   browse::RefreshCurrentDish(p);  // makes the current dish the table's current record
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
@@ -25,30 +26,19 @@ void DeleteDish(app::Program& p) {
   browse::DrawListRows(p);
 }
 
-void SortAndRenumber(app::Program& p) {
+void SortAndRenumber(program::Program& p) {
   // Numbers are 16-bit: a larger table (possible only when written by other means) cannot be
   // renumbered, and half of it must not be.
-  if (p.table->Count() > kMaxInt) {
+  if (p.table->Count() > store::kMaxInt) {
     p.msg.Acknowledge(Sj(u8"献立が 32767 件を超えているため並べ替えできません."), 24);
     return;
   }
   p.msg.ShowWait(Sj(u8"データ並替中"), 24);
-  p.UseIndex("Mindex");
-  {
-    DishTable::Transaction work(*p.table);
-    int i = 1;
-    for (p.table->MoveFirst(); !p.table->AtEnd(); p.table->MoveNext(), ++i) {
-      Dish d = p.table->Read();
-      if (d.number == i) continue;
-      d.number = i;
-      p.table->Update(d);
-    }
-    work.Commit();
-  }
+  store::Renumber(*p.table);
   p.msg.ShowWait("", 24);
   browse::RedrawListFrame(p);
   BuildDishList(p, 24);
   browse::DrawListRows(p);
 }
 
-}  // namespace store
+}  // namespace browse

@@ -1,0 +1,28 @@
+#include "app/key_table.h"
+
+#include <vector>
+
+#include "app/run.h"
+#include "browse/delete_renumber.h"
+#include "tui/keys.h"
+
+namespace app {
+
+namespace key = tui::key;
+
+std::span<const KeyBinding> KeyTable() {
+  static const std::vector<KeyBinding> table = {
+      {key::kEsc, ExitCommand, true},
+      {key::Special(key::kClr), browse::SortAndRenumber, true},
+      {key::Special(key::kDel), browse::DeleteDish, true},
+  };
+  return table;
+}
+
+const KeyBinding* FindBinding(const std::string& k) {
+  for (const KeyBinding& b : KeyTable())
+    if (b.key == k) return &b;
+  return nullptr;
+}
+
+}  // namespace app

@@ -1,10 +1,15 @@
 # Entry points for people: `make run` and `make test`. CMake does the building.
 
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev libncurses-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3
+            libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 \
+            man-db groff-base dpkg-dev
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts bansan; DESTDIR is put in front of it (for packagers).
+PREFIX   ?= /usr/local
+DESTDIR  ?=
+RELEASE  := build/release
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench clean install uninstall deb
 
 all: build
 
@@ -40,6 +45,29 @@ bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBANSAN_TESTS=OFF -DBANSAN_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@sh bench/run.sh build/bench
+
+# cmake --install writes the list of installed files (install_manifest.txt) and, asked to,
+# the folders it created; uninstall removes exactly those (the folders only when empty).
+install: build
+	@BANSAN_INSTALL_RECORD="$(CURDIR)/$(RELEASE)/install_dirs.txt" DESTDIR="$(DESTDIR)" \
+	  cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+uninstall:
+	@if [ ! -f $(RELEASE)/install_manifest.txt ]; then \
+	  echo "Nothing to uninstall: no install is recorded in $(RELEASE)/."; exit 1; \
+	fi
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then rm -f "$$f" && echo "-- Removed: $$f"; fi; \
+	done < $(RELEASE)/install_manifest.txt
+	@if [ -f $(RELEASE)/install_dirs.txt ]; then \
+	  while IFS= read -r d; do [ -z "$$d" ] || rmdir "$$d" 2>/dev/null || true; done < $(RELEASE)/install_dirs.txt; \
+	fi
+	@rm -f $(RELEASE)/install_manifest.txt $(RELEASE)/install_dirs.txt
+
+# The Debian package, built from the release build; it installs under /usr.
+deb: build
+	@cd $(RELEASE) && cpack -G DEB >/dev/null
+	@ls $(RELEASE)/bansan_*.deb
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "program/fep_state.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "tui/console.h"
@@ -62,6 +63,7 @@ struct Program {
   bool hold_detail = false;
 
   MenuState menu;
+  FepState fep;
   bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
 

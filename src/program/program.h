@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "program/fep_state.h"
 #include "program/list_cursor.h"
 #include "store/dish.h"
 #include "store/dish_list.h"
@@ -65,6 +66,7 @@ struct Program {
   bool hold_detail = false;
 
   MenuState menu;
+  FepState fep;
   bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
 

@@ -8,6 +8,7 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 RELEASE  := build/release
+RECORD   := $(RELEASE)/install_record.txt
 
 .PHONY: all deps build run test bench clean install uninstall deb
 
@@ -46,23 +47,21 @@ bench: deps
 	@cmake --build build/bench -j $(JOBS)
 	@sh bench/run.sh build/bench
 
-# cmake --install writes the list of installed files (install_manifest.txt) and, asked to,
-# the folders it created; uninstall removes exactly those (the folders only when empty).
+# The install keeps a record of the files it put in place and the folders it created
+# (DESTDIR included); uninstall removes exactly those, the folders only when empty.
 install: build
-	@BANSAN_INSTALL_RECORD="$(CURDIR)/$(RELEASE)/install_dirs.txt" DESTDIR="$(DESTDIR)" \
+	@BANSAN_INSTALL_RECORD="$(CURDIR)/$(RECORD)" DESTDIR="$(DESTDIR)" \
 	  cmake --install $(RELEASE) --prefix "$(PREFIX)"
 
 uninstall:
-	@if [ ! -f $(RELEASE)/install_manifest.txt ]; then \
-	  echo "Nothing to uninstall: no install is recorded in $(RELEASE)/."; exit 1; \
+	@if [ ! -f $(RECORD) ]; then \
+	  echo "Nothing to uninstall: no install is recorded in $(RECORD)."; exit 1; \
 	fi
-	@while IFS= read -r f || [ -n "$$f" ]; do \
+	@sed -n 's/^f //p' $(RECORD) | while IFS= read -r f; do \
 	  if [ -e "$$f" ] || [ -L "$$f" ]; then rm -f "$$f" && echo "-- Removed: $$f"; fi; \
-	done < $(RELEASE)/install_manifest.txt
-	@if [ -f $(RELEASE)/install_dirs.txt ]; then \
-	  while IFS= read -r d; do [ -z "$$d" ] || rmdir "$$d" 2>/dev/null || true; done < $(RELEASE)/install_dirs.txt; \
-	fi
-	@rm -f $(RELEASE)/install_manifest.txt $(RELEASE)/install_dirs.txt
+	done
+	@sed -n 's/^d //p' $(RECORD) | while IFS= read -r d; do rmdir "$$d" 2>/dev/null || true; done
+	@rm -f $(RECORD)
 
 # The Debian package, built from the release build; it installs under /usr.
 deb: build

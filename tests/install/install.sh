@@ -9,8 +9,12 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 bad() { echo "$*"; fail=1; }
 
-DESTDIR=$tmp/dest cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log"; exit 1; }
+# A folder that was there before the install, with a file of someone else's, stays after the
+# uninstall.
+mkdir -p "$tmp/dest/usr/bin"
+: >"$tmp/dest/usr/bin/other"
+BANSAN_INSTALL_RECORD=$tmp/record DESTDIR=$tmp/dest cmake --install "$build" --prefix /usr \
+  >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
 usr=$tmp/dest/usr
 bansan=$usr/bin/bansan
 [ -x "$bansan" ] || { echo "no executable usr/bin/bansan"; exit 1; }
@@ -32,5 +36,11 @@ done
 
 [ "$("$bansan" --version)" = "bansan $version" ] || bad "bansan --version: $("$bansan" --version)"
 
-[ $fail = 0 ] && echo "install: bansan $version, its manual pages and the samples into a DESTDIR"
+# make uninstall takes out what the record names, and only that.
+make -s -C "$src" uninstall RECORD="$tmp/record" >"$tmp/uninstall.log" 2>&1 ||
+  { cat "$tmp/uninstall.log"; bad "make uninstall failed"; }
+left=$(cd "$tmp/dest" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./usr ./usr/bin ./usr/bin/other " ] || bad "make uninstall left: $left"
+
+[ $fail = 0 ] && echo "install: bansan $version, its manual pages and the samples into a DESTDIR and out again"
 exit $fail

@@ -64,12 +64,6 @@ std::string Fit(std::string_view text, int w) {
   return out;
 }
 
-std::string FitWhole(std::string_view text, int w) {
-  std::string out(CutWhole(text, w));
-  out.resize(Width(w), ' ');
-  return out;
-}
-
 std::string UpperSjis(std::string_view text) {
   std::string out(text);
   // The trail of a double-byte character may be an ASCII letter (0x82 0x61 is a full-width

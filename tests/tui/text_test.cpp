@@ -95,7 +95,6 @@ TEST(Text, CutBytesAgainstCutWhole) {
     EXPECT_EQ(CutWhole(c.in, c.w), c.whole) << '[' << c.in << "] " << c.w;
     const size_t w = c.w > 0 ? static_cast<size_t>(c.w) : 0;
     EXPECT_EQ(Fit(c.in, c.w), c.bytes + std::string(w - c.bytes.size(), ' ')) << '[' << c.in << "] " << c.w;
-    EXPECT_EQ(FitWhole(c.in, c.w), c.whole + std::string(w - c.whole.size(), ' ')) << '[' << c.in << "] " << c.w;
   }
 }
 

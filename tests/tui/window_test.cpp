@@ -11,10 +11,6 @@
 namespace tui {
 namespace {
 
-std::string J(std::u8string_view utf8) {
-  return *sjis::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
 TEST(LayOutWindow, Geometry) {
   struct Case {
     const char* what;
@@ -62,13 +58,6 @@ TEST(AlignFrameText, AlignsAndCutsToTheFrame) {
       {"01" + J(u8"選") + "ab", 3, " ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(AlignFrameText(c.coded, c.w), c.want) << c.coded;
-}
-
-// Shift-JIS of the cells from c1 to c2.
-std::string Cells(const Screen& s, int row, int c1, int c2) {
-  std::string out;
-  for (int c = c1; c <= c2; ++c) out += s.CellSjis(row, c);
-  return out;
 }
 
 // A screen with double-width characters straddling the window's edges and mixed attributes.

@@ -16,17 +16,7 @@ using key::Special;
 TEST(NumberEditStep, Keys) {
   const std::string kLeft = Special(key::kLeft), kRight = Special(key::kRight),
                     kDel = Special(key::kDel);
-  const struct {
-    const char* what;
-    std::string text;
-    int pos;
-    bool insert;
-    std::vector<std::string> keys;
-    std::string set;
-    std::string want_text;
-    int want_pos;
-    char want_ending;
-  } cases[] = {
+  RunStepCases({
       {"insert digits", "5   ", 1, true, {"1", "2"}, "ze", "125 ", 3, 0},
       {"overwrite a digit", "125 ", 2, false, {"9"}, "ze", "195 ", 3, 0},
       {"kana digits 3 and 0", "    ", 1, true, {"\xB1", "\xDC"}, "ze", "30  ", 3, 0},
@@ -44,15 +34,7 @@ TEST(NumberEditStep, Keys) {
       {"l on the first place", "12", 1, true, {kLeft}, "zl", "12", 1, 'l'},
       {"HELP with h", "12", 1, true, {Special(key::kHelp)}, "zeuodpntlh", "12", 1, 'h'},
       {"F-keys not in the set", "12", 1, true, {Special(key::kF1)}, "ze", "12", 1, 0},
-  };
-  for (const auto& c : cases) {
-    EditState s{c.text, c.pos, c.insert};
-    char ending = 0;
-    for (const std::string& k : c.keys) ending = NumberEditStep(s, k, c.set);
-    EXPECT_EQ(s.text, c.want_text) << c.what;
-    EXPECT_EQ(s.pos, c.want_pos) << c.what;
-    EXPECT_EQ(ending, c.want_ending) << c.what;
-  }
+  }, NumberEditStep);
 }
 
 TEST(EditNumber, LeftAlignedWhileEditedAndReturnedRightAligned) {

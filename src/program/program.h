@@ -14,6 +14,7 @@
 #include "store/dish_table.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
+#include "tui/window.h"
 
 namespace program {
 
@@ -50,6 +51,7 @@ struct Program {
   config::Settings settings;
   tui::Palette palette;
   tui::MessageLine msg;
+  tui::WindowStack windows{con};  // open pop-up windows and the window colours
   FieldWidths widths;
 
   std::string title;   // shown centred on row 25

@@ -1,4 +1,4 @@
-// A console for the widget tests: keys from a list (each optionally with SHIFT held), and at
+// Helpers of the widget tests, and a console for them: keys from a list (each optionally with SHIFT held), and at
 // every poll a note of the cursor as it stood, so tests see what the user saw while waiting.
 #pragma once
 
@@ -8,8 +8,21 @@
 
 #include "tui/console.h"
 #include "tui/keys.h"
+#include "tui/sjis.h"
 
 namespace tui {
+
+// Shift-JIS of a UTF-8 text written in a test.
+inline std::string J(std::u8string_view utf8) {
+  return *sjis::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+// Shift-JIS of the cells from c1 to c2 of a row (a right half adds nothing).
+inline std::string Cells(const Screen& s, int row, int c1, int c2) {
+  std::string out;
+  for (int c = c1; c <= c2; ++c) out += s.CellSjis(row, c);
+  return out;
+}
 
 class KeyConsole : public Console {
  public:
@@ -20,6 +33,7 @@ class KeyConsole : public Console {
   struct Seen {
     int row, col, first, last;
     bool shown;
+    Screen screen;  // as it stood at the poll
   };
 
   KeyConsole() { Init(); }
@@ -27,7 +41,7 @@ class KeyConsole : public Console {
 
   // Out of keys means the test forgot the key that ends the widget.
   std::string PollKey() override {
-    seen_.push_back({cursor_row(), cursor_col(), cursor_first(), cursor_last(), cursor_shown()});
+    seen_.push_back({cursor_row(), cursor_col(), cursor_first(), cursor_last(), cursor_shown(), screen()});
     if (keys_.empty()) throw InputEnded{3};
     modifiers_ = keys_.front().shift ? key::kShiftBit : 0;
     std::string k = keys_.front().text;

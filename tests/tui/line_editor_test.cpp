@@ -14,11 +14,6 @@ namespace {
 
 using key::Special;
 
-// Shift-JIS of a UTF-8 text written in the test.
-std::string J(std::u8string_view utf8) {
-  return *sjis::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
 const std::string kRight = Special(key::kRight), kLeft = Special(key::kLeft),
                   kDel = Special(key::kDel), kClr = Special(key::kClr), kIns = Special(key::kIns),
                   kUp = Special(key::kUp), kDown = Special(key::kDown), kHelp = Special(key::kHelp),

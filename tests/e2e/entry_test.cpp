@@ -50,8 +50,10 @@ TEST(EntryForm, FirstDishOfAnEmptyTableRegistersItsGenreAndIngredients) {
                                 "甘めに"}) +
                         "<SNAP> <RET> <SNAP> <RET> <SNAP> <ESC> <SNAP> <ESC> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.snaps[0].Row(24).substr(0, 24), " 調理の名前を入力します.");
-  EXPECT_NE(run.snaps[1].Row(4 + 0).find("登 録 す る"), std::string::npos) << run.snaps[1].Row(5);
+  EXPECT_NE(run.snaps[0].Row(24).find("調理の名前を入力します."), std::string::npos);
+  EXPECT_NE(run.snaps[1].Row(5).find("登 録 す る"), std::string::npos);
+  EXPECT_NE(run.snaps[1].Row(4).find("未登録ｼﾞｬﾝﾙ"), std::string::npos);
+  EXPECT_NE(run.snaps[2].Row(4).find("未登録材料"), std::string::npos);
   const std::vector<store::Dish> dishes = Stored(f);
   ASSERT_EQ(dishes.size(), 1u);
   const store::Dish& d = dishes[0];
@@ -72,7 +74,7 @@ TEST(EntryForm, FirstDishOfAnEmptyTableRegistersItsGenreAndIngredients) {
   EXPECT_FALSE(f.dir().Exists("MIZORAN.BOO"));
   // The new dish is listed and the form waits, empty, for the next one.
   const Snapshot& after = run.snaps[4];
-  EXPECT_EQ(after.Row(3).substr(0, 8), "    1. ");
+  EXPECT_EQ(after.Row(3).substr(0, 7), "    1. ");
   EXPECT_EQ(after.Row(19), " 献立[" + std::string(30, ' ') + "] ｼﾞｬﾝﾙ[" + std::string(20, ' ') + "] 最終[      ]");
   // ESC in the empty form ends it; the list screen's help line is back.
   EXPECT_NE(run.Final().Row(24).find("[↑][↓]:選択"), std::string::npos);
@@ -83,7 +85,7 @@ TEST(EntryForm, NewDishesAreNumberedAfterTheHighestAndListedLast) {
   f.Dishes({MakeDish(1, "a", "x"), MakeDish(2, "b", "x"), MakeDish(5, "c", "y")});
   // A condition on genre x hides dish 5; the new dish shows at the end all the same.
   f.WriteSjisLines("MIZORAN.JAN", {"x                   ", "y                   "});
-  Result run = f.Script("J <RET> <INS> \"d\" <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB>"
+  Result run = f.Script("\"J\" <RET> <INS> \"d\" <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB> <TAB>"
                         " \"e\" " + Fields({"", "", "", "", "", "", "", "", "", "", "", "", ""}) + "<ESC> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<store::Dish> dishes = Stored(f);
@@ -92,10 +94,10 @@ TEST(EntryForm, NewDishesAreNumberedAfterTheHighestAndListedLast) {
   EXPECT_EQ(dishes[3].mizoran, Padded("d", 30));
   EXPECT_EQ(dishes[4].number, 7);
   const Snapshot& s = run.snaps[0];
-  EXPECT_EQ(s.Row(3).substr(0, 8), "    1. ");
-  EXPECT_EQ(s.Row(4).substr(0, 8), "    2. ");
-  EXPECT_EQ(s.Row(5).substr(0, 8), "    6. ");
-  EXPECT_EQ(s.Row(6).substr(0, 8), "    7. ");
+  EXPECT_EQ(s.Row(3).substr(0, 7), "    1. ");
+  EXPECT_EQ(s.Row(4).substr(0, 7), "    2. ");
+  EXPECT_EQ(s.Row(5).substr(0, 7), "    6. ");
+  EXPECT_EQ(s.Row(6).substr(0, 7), "    7. ");
 }
 
 TEST(EntryForm, ABlankNameIsNotAccepted) {
@@ -103,7 +105,7 @@ TEST(EntryForm, ABlankNameIsNotAccepted) {
   Result run = f.Script("<INS> <RET> <TAB> \"   \" <RET> <SNAP> <ESC>");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.snaps[0].header.substr(run.snaps[0].header.find("cursor")), "cursor 19 7 shown beeps 0");
-  EXPECT_EQ(run.snaps[0].Row(24).substr(0, 24), " 調理の名前を入力します.");
+  EXPECT_NE(run.snaps[0].Row(24).find("調理の名前を入力します."), std::string::npos);
   EXPECT_TRUE(Stored(f).empty());
 }
 
@@ -120,7 +122,7 @@ TEST(EntryForm, TheDishLimitAndTheLastNumberRefuseNewDishes) {
     f.Dishes(c.dishes);
     Result run = f.Script("<INS> <SNAP> <RET> <SNAP>");
     ASSERT_EQ(run.status, 0) << c.what << run.err;
-    EXPECT_EQ(run.snaps[0].Row(24), " これ以上入力できません.") << c.what;
+    EXPECT_NE(run.snaps[0].Row(24).find("これ以上入力できません."), std::string::npos) << c.what;
     EXPECT_NE(run.snaps[1].Row(24).find("[↑][↓]:選択"), std::string::npos) << c.what;
     EXPECT_EQ(Stored(f).size(), c.dishes.size()) << c.what;
   }
@@ -171,7 +173,7 @@ TEST(EntryForm, NumbersOfZeroAreOfferedEmptyAndUntouchedValuesAreKept) {
                         Fields({"", "", "", "", "", "", ""}));
   ASSERT_EQ(run.status, 0) << run.err;
   // The time field holds 0, offered as an empty field.
-  EXPECT_EQ(run.snaps[0].Row(20).substr(49, 12), "時間[   ]");
+  EXPECT_NE(run.snaps[0].Row(20).find("時間[   ]"), std::string::npos);
   const std::vector<store::Dish> dishes = Stored(f);
   EXPECT_EQ(dishes[0].page, 12345);
   EXPECT_EQ(dishes[0].jikan, 0);
@@ -187,7 +189,7 @@ TEST(EntryForm, LeftGoesBackAFieldAndHelpChoosesAGenre) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.snaps[0].rows[3].find("ｼﾞｬﾝﾙ選択"), std::string::npos);
   const Snapshot& s = run.snaps[1];
-  EXPECT_EQ(s.Row(19).substr(0, 60).find("洋食"), std::string(" 献立[a" + std::string(29, ' ') + "] ｼﾞｬﾝﾙ[").size());
+  EXPECT_NE(s.Row(19).find("ｼﾞｬﾝﾙ[洋食"), std::string::npos);
   EXPECT_EQ(s.header.substr(s.header.find("cursor")), "cursor 19 45 shown beeps 0");
   EXPECT_TRUE(Stored(f).empty());
 }

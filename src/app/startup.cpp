@@ -59,8 +59,7 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.con.Init();
   p.menu = program::MenuState{};
   DrawMenuBar(p);
-  p.page_top = 1;
-  p.cursor_row = 1;
+  p.list.FirstPage();
   browse::DrawListRows(p);
 
   while (!p.con.PollKey().empty()) {

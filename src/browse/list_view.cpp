@@ -77,12 +77,12 @@ store::Dish ReadEntry(program::Program& p, int k) {
 void DrawListRows(program::Program& p) {
   p.UseIndex("Normal");
   RedrawListFrame(p);
-  if (!p.dish_list.empty()) {
+  if (!p.list.empty()) {
     p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
     p.con.Locate(kFirstListRow, 1);
     p.con.ShowCursor(false);
     for (int i = 1; i <= kListRows; ++i) {
-      const int k = p.page_top + i - 1;
+      const int k = p.list.page_top() + i - 1;
       if (k > p.list_count())
         p.con.Print(std::string(80, ' '));
       else
@@ -96,12 +96,12 @@ void DrawListRows(program::Program& p) {
 
 void RefreshCurrentDish(program::Program& p) {
   store::Dish d;
-  const bool any = !p.dish_list.empty();
+  const bool any = !p.list.empty();
   if (any) {
     p.UseIndex("Normal");
     d = ReadEntry(p, p.current_entry());
     p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
-    p.con.Locate(p.cursor_row + 2, 1);
+    p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
     p.con.Print(FormatListLine(d));
   }
@@ -160,62 +160,63 @@ void RedrawListFrame(program::Program& p) {
                     slot[7], slot[4]);
 }
 
-void CursorDown(program::Program& p) {
-  if (p.dish_list.empty() || p.current_entry() == p.list_count()) return;
+namespace {
+
+// Shows a move of one entry: the bar moves by rewriting two rows' attributes, or the page
+// scrolls by one row within the cell screen; only the new current row is read and printed.
+void ShowStep(program::Program& p, program::ListPosition before) {
+  const program::ListPosition after = p.list.position();
+  if (after == before) return;
   auto& screen = p.con.screen();
-  if (p.cursor_row == kListRows) {
-    ++p.page_top;
+  if (after.page_top == before.page_top + 1) {
     screen.ScrollRowsUp(kFirstListRow, kLastListRow);
+  } else if (after.page_top == before.page_top - 1) {
+    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
   } else {
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrWhite);
-    ++p.cursor_row;
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrYellowReverse);
+    screen.SetRowAttr(before.row + kFirstListRow - 1, tui::kAttrWhite);
+    screen.SetRowAttr(after.row + kFirstListRow - 1, tui::kAttrYellowReverse);
   }
   RefreshCurrentDish(p);
+}
+
+// Paging redraws the whole page, and only when the page moved.
+void ShowPage(program::Program& p, program::ListPosition before) {
+  if (p.list.position() != before) DrawListRows(p);
+}
+
+}  // namespace
+
+void CursorDown(program::Program& p) {
+  const program::ListPosition before = p.list.position();
+  p.list.Down();
+  ShowStep(p, before);
 }
 
 void CursorUp(program::Program& p) {
-  if (p.dish_list.empty() || (p.page_top == 1 && p.cursor_row == 1)) return;
-  auto& screen = p.con.screen();
-  if (p.cursor_row == 1) {
-    --p.page_top;
-    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
-  } else {
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrWhite);
-    --p.cursor_row;
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrYellowReverse);
-  }
-  RefreshCurrentDish(p);
+  const program::ListPosition before = p.list.position();
+  p.list.Up();
+  ShowStep(p, before);
 }
 
 void NextPage(program::Program& p) {
-  if (p.dish_list.empty() || p.page_top + 12 >= p.list_count()) return;
-  p.page_top += kListRows;
-  if (p.page_top + 12 > p.list_count()) p.page_top = p.list_count() - 12;
-  DrawListRows(p);
+  const program::ListPosition before = p.list.position();
+  p.list.NextPage();
+  ShowPage(p, before);
 }
 
 void PreviousPage(program::Program& p) {
-  if (p.dish_list.empty() || p.page_top == 1) return;
-  p.page_top -= kListRows;
-  if (p.page_top < 1) p.page_top = 1;
-  DrawListRows(p);
+  const program::ListPosition before = p.list.position();
+  p.list.PreviousPage();
+  ShowPage(p, before);
 }
 
 void FirstPage(program::Program& p) {
-  p.page_top = 1;
-  p.cursor_row = 1;
+  p.list.FirstPage();
   DrawListRows(p);
 }
 
 void LastPage(program::Program& p) {
-  p.page_top = p.list_count() - 12;
-  if (p.page_top < 1) p.page_top = 1;
-  p.cursor_row = kListRows;
-  if (p.list_count() < kListRows) {
-    p.cursor_row = p.list_count();
-    p.page_top = 1;
-  }
+  p.list.LastPage();
   DrawListRows(p);
 }
 

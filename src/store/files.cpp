@@ -76,20 +76,24 @@ void DeleteIfPresent(const std::string& path) {
   if (FileExists(path)) ::unlink(path.c_str());
 }
 
+bool ReadAll(int fd, std::string& bytes) {
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+}
+
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   std::string bytes;
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;  // also a folder: EISDIR
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
+  if (!ReadAll(fd.get(), bytes)) return std::nullopt;  // also a folder: EISDIR
 
   std::vector<std::string> lines;
   size_t start = 0;

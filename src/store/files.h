@@ -34,6 +34,8 @@ void DeleteIfPresent(const std::string& path);
 // The lines of a text file, each without its line end. A line ends at CR LF, or at a lone LF;
 // a lone CR inside a line is kept. nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+// Appends everything left to read from fd to bytes; false (errno set) on a read error.
+bool ReadAll(int fd, std::string& bytes);
 // Lines joined with CR LF after each.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 

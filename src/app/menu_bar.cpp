@@ -1,7 +1,12 @@
 #include "app/menu_bar.h"
 
 #include "app/key_table.h"
+#include "app/settings_screen.h"
+#include "browse/list_view.h"
+#include "edit/last_cooked.h"
+#include "edit/maintenance.h"
 #include "tui/keys.h"
+#include "tui/pick_list.h"
 #include "tui/sjis.h"
 
 namespace app {
@@ -47,18 +52,19 @@ std::vector<Menu> BuildMenus() {
               }};
   menus[2] = {Sj(u8"F3:保守"),
               {
-                  by_call(u8" ｼﾞｬﾝﾙ保守 ", u8"10 ジャンルの登録/修正/削除します.", nullptr),
-                  by_call(u8" ﾌﾞｯｸ 保守 ", u8"10 ブックの登録/修正/削除します.", nullptr),
-                  by_call(u8" 材料 保守 ", u8"10 材料の登録/修正/削除します.", nullptr),
+                  by_call(u8" ｼﾞｬﾝﾙ保守 ", u8"10 ジャンルの登録/修正/削除します.", edit::MaintainJanru),
+                  by_call(u8" ﾌﾞｯｸ 保守 ", u8"10 ブックの登録/修正/削除します.", edit::MaintainBook),
+                  by_call(u8" 材料 保守 ", u8"10 材料の登録/修正/削除します.", edit::MaintainZairyou),
               }};
   // The CSV export has no help text; "10" with an empty body keeps row 24 blank instead of
   // leaving the previous entry's text standing.
   menus[3] = {Sj(u8"F4:補助"),
               {
-                  by_call(u8" 最終調理日入力 ", u8"10 最後に調理した日付を入力します. YYMMDD形式", nullptr),
+                  by_call(u8" 最終調理日入力 ", u8"10 最後に調理した日付を入力します. YYMMDD形式",
+                          edit::EnterLastCooked),
                   by_call(u8" ＣＳＶ入力     ", u8"10 ＣＳＶ形式のデータを入力します.", nullptr),
                   by_call(u8" ＣＳＶ出力     ", u8"10", nullptr),
-                  by_call(u8" 環境設定       ", u8"10 各種環境を設定します.", nullptr),
+                  by_call(u8" 環境設定       ", u8"10 各種環境を設定します.", SettingsScreen),
               }};
   return menus;
 }
@@ -93,6 +99,46 @@ void MarkMenuBar(Program& p, int menu) {
     else
       p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
     p.con.Print(" " + MenuTitle(m) + " ");
+  }
+}
+
+bool RunMenu(Program& p, int menu) {
+  for (;;) {
+    const Menu& m = MenuAt(menu);
+    int& selection = p.menu.selection[static_cast<size_t>(menu - 1)];
+    MarkMenuBar(p, menu);
+
+    std::vector<std::string> labels, helps;
+    for (const MenuEntry& e : m.entries) {
+      labels.push_back(e.label);
+      helps.push_back(e.help);
+    }
+    // Every menu opens at the same place, row 4 column 5, on the entry chosen last. No menu
+    // has more entries than the row limit, so the cursor row is the entry.
+    tui::Window& w = p.windows.Open(static_cast<int>(labels.size()), 4, 5,
+                                    static_cast<int>(labels[0].size()), true, "1234zelr", 24, 12);
+    w.cursor_row = selection;
+    const tui::PickResult r =
+        tui::RunPickList(p.windows, p.msg, labels, helps, "10 [" + m.title + "]", Sj(u8"01ESC:ｸﾛｰｽﾞ "));
+    selection = r.index;
+    p.windows.Close();
+    p.msg.ClearLines(24, 24);
+    DrawMenuBar(p);
+    browse::RedrawListFrame(p);
+
+    if (r.ending >= '1' && r.ending <= '4') {
+      menu = r.ending - '0';
+    } else if (r.ending == 'l') {
+      menu = menu == 1 ? kMenus : menu - 1;
+    } else if (r.ending == 'r') {
+      menu = menu == kMenus ? 1 : menu + 1;
+    } else {
+      // RET, an entry's letter ("z") and the space bar run the entry; ESC runs nothing.
+      p.menu.last = menu;
+      if (r.ending == 'e') return false;
+      RunMenuEntry(p, menu, selection);
+      return true;
+    }
   }
 }
 

@@ -28,6 +28,11 @@ struct TakenFile {
 // file, or the same file (device and inode) as one of `taken`.
 std::string FileNameProblem(const std::string& name, const std::vector<TakenFile>& taken);
 
+// The colour slots, the display mode in effect and the window colours from the DISPLAY
+// setting: at start-up and whenever the display is chosen.
+void SetColourSlots(program::Program& p);
+
+// The screen itself, from the maintenance menu; ends with the list screen redrawn.
 void SettingsScreen(program::Program& p);
 
 }  // namespace app

@@ -46,11 +46,13 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
     }
   }
 
+  p.windows.Reset();
   p.settings = config::Settings{};
   config::Read(p.settings);
   // When the configuration could not be written, the argument still names this run's data.
   if (!argument_kept) p.settings.mizoran_file = p.settings.shown_file = argument;
   p.palette.Set(p.settings.display);
+  p.windows.SetColours(tui::WindowColoursFor(p.palette));
 
   OpenDishTable(p);
   p.conditions = store::Conditions{};

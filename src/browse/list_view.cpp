@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "tui/script_console.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -14,11 +13,14 @@ std::string FormatListLine(const store::Dish& d) {
   std::string line = " ";
   line += tui::AlignRight(d.number, 4);
   line += ". ";
-  line += tui::Fit(std::string_view(d.mizoran).substr(0, 20), 20);
+  // The texts keep their first bytes; a character cut by the column's end becomes a blank,
+  // as its lone lead byte would show as a bar or a block (味 and 本 begin with 0x96, 麺 with
+  // 0x87).
+  line += tui::FitWhole(d.mizoran, 20);
   line += ' ';
-  line += tui::Fit(std::string_view(d.janru).substr(0, 12), 12);
+  line += tui::FitWhole(d.janru, 12);
   line += ' ';
-  line += tui::Fit(std::string_view(d.book).substr(0, 16), 16);
+  line += tui::FitWhole(d.book, 16);
   line += ' ';
   line += tui::AlignRight(d.page, 4);
   line += ' ';
@@ -26,7 +28,7 @@ std::string FormatListLine(const store::Dish& d) {
   line += ' ';
   line += tui::AlignRight(d.cal, 4);
   line += ' ';
-  line += tui::Fit(d.hizuke, 6);
+  line += tui::FitWhole(d.hizuke, 6);
   line += "  ";
   return line;
 }
@@ -112,19 +114,24 @@ void RefreshCurrentDish(program::Program& p) {
 
 void DrawDetailArea(program::Program& p) {
   const program::CurrentDish& c = p.current;
+  const program::FieldWidths& w = p.widths;
+  // Each field whole, so a lone lead byte at its end cannot swallow the "]" after it.
+  auto field = [](const std::string& text, int width) { return tui::FitWhole(text, width); };
+  auto zairyou = [&](size_t i) { return field(c.zairyou[i], w.zairyou); };
   auto& con = p.con;
   con.Colour(p.palette.slot[7]);
   con.Locate(19, 1);
-  con.Print(Sj(u8" 献立[") + c.name + Sj(u8"] ｼﾞｬﾝﾙ[") + c.janru + Sj(u8"] 最終[") + c.hizuke + "]");
+  con.Print(Sj(u8" 献立[") + field(c.name, w.name) + Sj(u8"] ｼﾞｬﾝﾙ[") + field(c.janru, w.janru) + Sj(u8"] 最終[") +
+            field(c.hizuke, w.hizuke) + "]");
   con.Locate(20, 1);
-  con.Print(Sj(u8" ﾌﾞｯｸ[") + c.book + Sj(u8"] ﾍﾟｰｼﾞ[") + c.page + Sj(u8"] 時間[") + c.jikan +
-            Sj(u8"] ｶﾛﾘｰ[") + c.cal + "]");
+  con.Print(Sj(u8" ﾌﾞｯｸ[") + field(c.book, w.book) + Sj(u8"] ﾍﾟｰｼﾞ[") + field(c.page, w.page) + Sj(u8"] 時間[") +
+            field(c.jikan, w.jikan) + Sj(u8"] ｶﾛﾘｰ[") + field(c.cal, w.cal) + "]");
   con.Locate(21, 1);
-  con.Print(Sj(u8" 材料[") + c.zairyou[0] + "] [" + c.zairyou[1] + "] [" + c.zairyou[2] + "]");
+  con.Print(Sj(u8" 材料[") + zairyou(0) + "] [" + zairyou(1) + "] [" + zairyou(2) + "]");
   con.Locate(22, 1);
-  con.Print("     [" + c.zairyou[3] + "] [" + c.zairyou[4] + "] [" + c.zairyou[5] + "]");
+  con.Print("     [" + zairyou(3) + "] [" + zairyou(4) + "] [" + zairyou(5) + "]");
   con.Locate(23, 1);
-  con.Print(Sj(u8" 備考[") + c.memo + "]");
+  con.Print(Sj(u8" 備考[") + field(c.memo, w.memo) + "]");
 }
 
 void RedrawListFrame(program::Program& p) {
@@ -144,15 +151,20 @@ void RedrawListFrame(program::Program& p) {
   con.Print(p.header);
 
   const store::Conditions& c = p.conditions;
-  const std::string name = c.name.empty() ? std::string(30, ' ') : tui::AlignLeft(c.name, 30);
-  const std::string janru = c.janru.empty() ? std::string(20, ' ') : c.janru;
-  const std::string book = c.book.empty() ? std::string(30, ' ') : c.book;
-  const std::string zairyou = c.zairyou.empty() ? std::string(20, ' ') : c.zairyou;
+  // Empty conditions show blanks; set ones are whole characters in their widths, whatever
+  // a master list held.
+  const program::FieldWidths& w = p.widths;
+  const std::string name = tui::FitWhole(tui::Trim(c.name), w.name);
+  const std::string janru = tui::FitWhole(c.janru, w.janru);
+  const std::string book = tui::FitWhole(c.book, w.book);
+  const std::string zairyou = tui::FitWhole(c.zairyou, w.zairyou);
   p.msg.ShowMessage(Sj(u8"10 [表示条件] 献立[") + name + Sj(u8"] ｼﾞｬﾝﾙ[") + janru + "]", 17, slot[7], slot[5]);
   p.msg.ShowMessage(Sj(u8"10            ﾌﾞｯｸ[") + book + Sj(u8"]  材料[") + zairyou + "]", 18, slot[7], slot[5]);
 
   const auto [date, time] = FormatClock(con.Now());
-  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" + p.settings.shown_file + " [" +
+  const std::string_view file = p.settings.shown_file;
+  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" +
+                        std::string(tui::CutWhole(file, static_cast<int>(file.size()))) + " [" +
                         tui::AlignRight(p.list_count(), 4) + "/" + tui::AlignRight(p.record_count, 4) + "] ",
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);

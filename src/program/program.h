@@ -7,12 +7,14 @@
 #include <string>
 
 #include "config/config.h"
+#include "program/fep_state.h"
 #include "program/list_cursor.h"
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
+#include "tui/window.h"
 
 namespace program {
 
@@ -49,6 +51,7 @@ struct Program {
   config::Settings settings;
   tui::Palette palette;
   tui::MessageLine msg;
+  tui::WindowStack windows{con};  // open pop-up windows and the window colours
   FieldWidths widths;
 
   std::string title;   // shown centred on row 25
@@ -63,6 +66,7 @@ struct Program {
   bool hold_detail = false;
 
   MenuState menu;
+  FepState fep;
   bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
 

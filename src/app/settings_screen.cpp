@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "app/menu_bar.h"
 #include "browse/list_view.h"
 #include "store/files.h"
@@ -56,19 +58,27 @@ bool CleanName(const std::string& name) {
   return true;
 }
 
+// Two names of one file: by device and inode when it exists (links and other spellings
+// included), else by the path they resolve to, so a file not yet made is also recognised.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
+  if (has_a && has_b) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (has_a != has_b) return false;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && ca == cb;
+}
+
 }  // namespace
 
 std::string FileNameProblem(const std::string& name, const std::vector<TakenFile>& taken) {
   if (!CleanName(name)) return Sj(u8"ファイル名に使えない文字があります.");
   const std::string path = store::HostPath(name);
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return "";  // a new file, made when first written
-  if (!S_ISREG(st.st_mode)) return name + Sj(u8" はファイルではありません.");
-  for (const TakenFile& t : taken) {
-    struct stat other;
-    if (::stat(t.path.c_str(), &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino)
-      return t.message;
-  }
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return name + Sj(u8" はファイルではありません.");
+  for (const TakenFile& t : taken)
+    if (SameFile(path, t.path)) return t.message;
   return "";
 }
 

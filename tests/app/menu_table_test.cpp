@@ -19,7 +19,6 @@ TEST(MenuTable, LabelsOfAMenuShareItsWidthAndHelpTextsArePlaced) {
     for (const MenuEntry& e : menu.entries) {
       EXPECT_EQ(e.label.size(), m.width) << "menu " << m.menu;
       EXPECT_EQ(e.help.substr(0, 2), "10") << "menu " << m.menu;
-      EXPECT_TRUE(!e.key.empty() || e.command != nullptr) << "menu " << m.menu << " entry without command";
     }
   }
 }

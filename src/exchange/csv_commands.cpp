@@ -11,6 +11,7 @@
 #include "config/config.h"
 #include "store/csv_table.h"
 #include "store/files.h"
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 #include "tui/window.h"
 
@@ -27,28 +28,6 @@ struct TypedFile {
   std::string name;  // Shift-JIS, without its trailing blanks, for messages
   std::string path;  // the host file it stands for
 };
-
-// Control bytes and bytes that are no Shift-JIS character (a lone lead byte) would open
-// another file than the one the user sees in the box.
-bool CleanName(const std::string& name) {
-  for (size_t i = 0; i < name.size();) {
-    const size_t n = tui::sjis::CharLength(name, i);
-    const auto b = static_cast<uint8_t>(name[i]);
-    if (n == 2) {
-      if (tui::sjis::ToUnicode(b, static_cast<uint8_t>(name[i + 1])) == 0) return false;
-    } else if (b < 0x20 || b == 0x7F || tui::sjis::IsLead(b) || tui::sjis::ToUnicode(b) == 0) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
-bool SameFile(const struct stat& st, const std::string& other_path) {
-  struct stat other;
-  return ::stat(other_path.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
-         other.st_ino == st.st_ino;
-}
 
 // Prompt steps 2 to 4, then the checks every CSV file name passes: the name as typed
 // (padded to 12 places, kept for the next prompt) in `typed`; nullopt after ESC or a name of
@@ -67,7 +46,7 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
     // of the name.
     TypedFile file;
     file.name = got.substr(0, got.find_last_not_of(' ') + 1);
-    if (!CleanName(file.name)) {
+    if (!store::IsCleanName(file.name)) {
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;
     }
@@ -128,21 +107,21 @@ void ExportCsv(program::Program& p) {
       const std::optional<TypedFile> file =
           AskFile(p, typed, u8"11出力するファイル名を入力してください.");
       if (!file) break;
+      // Text written over the dishes or the configuration would destroy them, whatever
+      // name leads to them.
+      if (store::SameFile(file->path, p.table->path())) {
+        p.msg.Acknowledge(file->name + Sj(u8" は使用中の献立データファイルです."), kRow);
+        continue;
+      }
+      if (store::SameFile(file->path, store::HostPath(config::kConfigFile)) ||
+          store::SameFile(file->path, store::HostPath(config::kConfigTemp))) {
+        p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
+        continue;
+      }
       struct stat st;
       if (::stat(file->path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
           p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
-          continue;
-        }
-        // Text written over the dishes or the configuration would destroy them, whatever
-        // name leads to them.
-        if (SameFile(st, p.table->path())) {
-          p.msg.Acknowledge(file->name + Sj(u8" は使用中の献立データファイルです."), kRow);
-          continue;
-        }
-        if (SameFile(st, store::HostPath(config::kConfigFile)) ||
-            SameFile(st, store::HostPath(config::kConfigTemp))) {
-          p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
           continue;
         }
         if (!p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) continue;

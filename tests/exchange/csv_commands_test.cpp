@@ -86,6 +86,7 @@ TEST_F(CsvCommandTest, ExportRefusesFilesItWouldDestroyOrCouldNotName) {
       {"the open database", "\"MIZORAN.MIZ\"", "MIZORAN.MIZ は使用中の献立データファイルです."},
       {"a hard link to it", "\"LINKED.MIZ\"", "LINKED.MIZ は使用中の献立データファイルです."},
       {"the configuration", "\"MIZORAN.CFG\"", "MIZORAN.CFG は環境設定ファイルです."},
+      {"its temporary file, not there", "\"MIZORAN.CFB\"", "MIZORAN.CFB は環境設定ファイルです."},
       {"a folder", "\"SUB\"", "SUB はファイルではありません."},
       // The editor takes no control byte, but a pair of bytes that is no character.
       {"no Shift-JIS character", "\"A\" <RAW 85 40> \"B\"", "ファイル名に使えない文字があります."},
@@ -98,6 +99,7 @@ TEST_F(CsvCommandTest, ExportRefusesFilesItWouldDestroyOrCouldNotName) {
   }
   EXPECT_TRUE(dir_.Read("MIZORAN.MIZ") == database);
   EXPECT_EQ(dir_.Read("MIZORAN.CFG"), "ALARM = OFF\r\n");
+  EXPECT_FALSE(dir_.Exists("MIZORAN.CFB"));
 }
 
 TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {

@@ -4,6 +4,7 @@
 
 #include "app/run.h"
 #include "browse/delete_renumber.h"
+#include "edit/entry_form.h"
 #include "edit/conditions.h"
 #include "tui/keys.h"
 
@@ -16,6 +17,8 @@ std::span<const KeyBinding> KeyTable() {
       {key::kEsc, ExitCommand, true},
       {key::Special(key::kClr), browse::SortAndRenumber, true},
       {key::Special(key::kDel), browse::DeleteDish, true},
+      {key::kRet, edit::ModifyDish, true},
+      {key::Special(key::kIns), edit::NewDishes, true},
       {"K", edit::SetNameCondition, true},
       {"J", edit::SetJanruCondition, true},
       {"B", edit::SetBookCondition, true},

@@ -48,9 +48,11 @@ std::string AsTerminalShows(const std::string& row) {
 
 class Tmux {
  public:
-  explicit Tmux(const std::string& folder) : socket_("bansan-test-" + std::to_string(getpid())) {
+  // Runs bansan in folder; after_binary is shell text that follows its name (a redirection).
+  explicit Tmux(const std::string& folder, const std::string& after_binary = "")
+      : socket_("bansan-test-" + std::to_string(getpid())) {
     Run("new-session -d -x 80 -y 25 -c '" + folder + "' 'ASAN_OPTIONS=detect_leaks=0 " +
-        std::string(BANSAN_BINARY) + "'");
+        std::string(BANSAN_BINARY) + after_binary + "'");
   }
   ~Tmux() { Run("kill-server 2>/dev/null"); }
   void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
@@ -75,7 +77,26 @@ class Tmux {
     }
     return rows;
   }
+  // Waits (up to 10 s) until the screen satisfies ok; returns the screen seen last.
+  template <typename Ok>
+  std::vector<std::string> WaitUntil(Ok ok) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 200; ++i) {
+      rows = Screen();
+      if (ok(rows)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return rows;
+  }
+  void Resize(int cols, int rows) {
+    Run("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  }
   bool Alive() { return Capture("tmux -L " + socket_ + " list-sessions 2>/dev/null").find(':') != std::string::npos; }
+  // Waits (up to 10 s) for the program to end.
+  bool Ended() {
+    for (int i = 0; i < 200 && Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return !Alive();
+  }
 
  private:
   void Run(const std::string& args) { std::system(("tmux -L " + socket_ + " " + args).c_str()); }
@@ -114,9 +135,71 @@ TEST(Terminal, ShowsTheScriptModeScreenAndTakesThePcKeys) {
   tmux.Keys("Escape");
   ExpectSameScreen(tmux.WaitFor(24, AsTerminalShows(script.snaps[5].rows[23])), script.snaps[5], "exit question");
   tmux.Keys("Enter");
-  for (int i = 0; i < 200 && tmux.Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(tmux.Alive()) << "the program did not end";
+  EXPECT_TRUE(tmux.Ended()) << "the program did not end";
   EXPECT_TRUE(f.dir().Exists("MIZORAN.CFG"));
+}
+
+bool HasTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+bool Contains(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& r : rows)
+    if (r.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Too small a terminal shows only a notice; a key typed then must not act on the screen
+// nobody sees (Delete and Enter would delete a dish without the question being read).
+TEST(Terminal, KeysAreIgnoredWhileTheTerminalIsTooSmall) {
+  if (!HasTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼"), MakeDish(3, "カレー")});
+  Tmux tmux(f.path());
+  const std::string counts = "[   3/   3]";
+  ASSERT_TRUE(Contains(tmux.WaitUntil([&](const auto& rows) { return Contains(rows, counts); }), counts));
+  tmux.Resize(79, 24);
+  const std::string notice = "80×25";
+  ASSERT_TRUE(Contains(tmux.WaitUntil([&](const auto& rows) { return Contains(rows, notice); }), notice));
+  tmux.Keys("DC");
+  tmux.Keys("Enter");
+  tmux.Keys("Down");
+  tmux.Resize(80, 25);
+  const auto rows = tmux.WaitUntil([&](const auto& r) { return Contains(r, "DataFile:"); });
+  EXPECT_TRUE(Contains(rows, counts)) << rows[15];
+  EXPECT_FALSE(Contains(rows, "削除してもいいですか")) << rows[23];
+  EXPECT_EQ(rows[2].substr(0, 7), "    1. ") << "the cursor stays on the first dish";
+  EXPECT_NE(rows[18].find("肉じゃが"), std::string::npos) << rows[18];
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.Ended());
+}
+
+// Input that ends (a closed pipe, /dev/null) ends the program as a hang-up does, instead of
+// waiting on a key that never comes at full speed.
+TEST(Terminal, EndOfInputEndsTheProgramAsAHangUp) {
+  if (!HasTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  {
+    Tmux tmux(f.path(), " < /dev/null; echo $? > status");
+    EXPECT_TRUE(tmux.Ended()) << "still running with input at its end";
+  }
+  EXPECT_EQ(f.dir().Read("status"), "129\n");
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.CFG")) << "no exit command ran, so nothing is written";
+}
+
+// A terminal that cannot place the cursor (or one unknown here) cannot show the screen: the
+// program says so in Japanese, naming TERM, and ends with status 1 before touching any file.
+TEST(Terminal, RefusesATerminalThatCannotPlaceTheCursor) {
+  for (const std::string term : {"dumb", "no-such-terminal-9"}) {
+    Folder f;
+    const std::string out = Capture("cd '" + f.path() + "' && TERM=" + term +
+                                    " ASAN_OPTIONS=detect_leaks=0 timeout 10 '" + BANSAN_BINARY +
+                                    "' < /dev/null 2>&1; echo \"status $?\"");
+    EXPECT_NE(out.find("TERM=" + term), std::string::npos) << out;
+    EXPECT_NE(out.find("端末"), std::string::npos) << out;
+    EXPECT_NE(out.find("status 1\n"), std::string::npos) << out;
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ")) << term;
+  }
 }
 
 }  // namespace

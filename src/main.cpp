@@ -9,6 +9,7 @@
 
 #include "program/program.h"
 #include "app/run.h"
+#include "ems/ems.h"
 #include "store/dish_table.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
     return ended.exit_status;
   } catch (const store::StoreError& e) {
     std::cerr << "bansan: " << e.file() << ": " << e.reason() << "\n";
+    return 1;
+  } catch (const ems::EmsError& e) {
+    // As the arrays have always ended a run: an empty line, then the message.
+    std::cerr << "\n" << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "bansan: " << e.what() << "\n";

@@ -2,6 +2,7 @@
 
 #include "app/menu_bar.h"
 #include "app/run.h"
+#include "app/settings_screen.h"
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "store/files.h"
@@ -51,8 +52,7 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   config::Read(p.settings);
   // When the configuration could not be written, the argument still names this run's data.
   if (!argument_kept) p.settings.mizoran_file = p.settings.shown_file = argument;
-  p.palette.Set(p.settings.display);
-  p.windows.SetColours(tui::WindowColoursFor(p.palette));
+  SetColourSlots(p);
 
   OpenDishTable(p);
   p.conditions = store::Conditions{};

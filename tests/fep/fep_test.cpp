@@ -176,9 +176,16 @@ TEST_F(FepTest, ToolThatHangsIsKilledWithWhatItStartedAndReaped) {
 
   // The child itself is reaped: no process of that number is left at all.
   EXPECT_EQ(ProcessState(ReadPid(dir_, "child")), std::nullopt);
-  // What it started was killed too; whoever inherits it reaps it in its own time.
-  std::optional<char> grandchild = ProcessState(ReadPid(dir_, "grandchild"));
-  EXPECT_TRUE(!grandchild || *grandchild == 'Z') << *grandchild;
+  // What it started was killed too; whoever inherits it reaps it in its own time. The kill
+  // takes a moment to land on a busy machine, so it is given ample time (the sleep it runs
+  // would last 30 seconds).
+  const pid_t grandchild = ReadPid(dir_, "grandchild");
+  auto dead = [grandchild] {
+    std::optional<char> state = ProcessState(grandchild);
+    return !state || *state == 'Z';
+  };
+  for (int i = 0; i < 1000 && !dead(); ++i) ::usleep(10000);
+  EXPECT_TRUE(dead());
 
   RunResult r = RunBriefly(bin_ + "/fcitx5-remote", {}, true, 100ms);
   EXPECT_TRUE(r.started);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tui/console.h"
+#include "tui/line_editor.h"
 #include "tui/keys.h"
 #include "tui/sjis.h"
 
@@ -22,6 +25,31 @@ inline std::string Cells(const Screen& s, int row, int c1, int c2) {
   std::string out;
   for (int c = c1; c <= c2; ++c) out += s.CellSjis(row, c);
   return out;
+}
+
+// One editor case: the state before, the keys, and the state and ending letter after.
+struct StepCase {
+  const char* what;
+  std::string text;
+  int pos;
+  bool insert;
+  std::vector<std::string> keys;
+  std::string set;
+  std::string want_text;
+  int want_pos;
+  char want_ending;  // of the last key; 0 when it does not end the edit
+};
+
+inline void RunStepCases(const std::vector<StepCase>& cases, EditStep step) {
+  for (const StepCase& c : cases) {
+    EditState s{c.text, c.pos, c.insert};
+    char ending = 0;
+    for (const std::string& k : c.keys) ending = step(s, k, c.set);
+    EXPECT_EQ(s.text, c.want_text) << c.what;
+    EXPECT_EQ(s.text.size(), c.text.size()) << c.what;
+    EXPECT_EQ(s.pos, c.want_pos) << c.what;
+    EXPECT_EQ(ending, c.want_ending) << c.what;
+  }
 }
 
 class KeyConsole : public Console {

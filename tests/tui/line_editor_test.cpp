@@ -19,29 +19,7 @@ const std::string kRight = Special(key::kRight), kLeft = Special(key::kLeft),
                   kUp = Special(key::kUp), kDown = Special(key::kDown), kHelp = Special(key::kHelp),
                   kF1 = Special(key::kF1), kF10 = Special(key::kF1 + 9);
 
-struct Case {
-  const char* what;
-  std::string text;
-  int pos;
-  bool insert;
-  std::vector<std::string> keys;
-  std::string set;
-  std::string want_text;
-  int want_pos;
-  char want_ending;  // of the last key; 0 when it does not end the edit
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    EditState s{c.text, c.pos, c.insert};
-    char ending = 0;
-    for (const std::string& k : c.keys) ending = LineEditStep(s, k, c.set);
-    EXPECT_EQ(s.text, c.want_text) << c.what;
-    EXPECT_EQ(s.text.size(), c.text.size()) << c.what;
-    EXPECT_EQ(s.pos, c.want_pos) << c.what;
-    EXPECT_EQ(ending, c.want_ending) << c.what;
-  }
-}
+void RunCases(const std::vector<StepCase>& cases) { RunStepCases(cases, LineEditStep); }
 
 TEST(LineEditStep, TypingMovingAndDeleting) {
   const std::string a = J(u8"ア");

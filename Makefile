@@ -1,10 +1,16 @@
 # Entry points for people: `make run` and `make test`. CMake does the building.
 
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev libncurses-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3
+            libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 \
+            man-db groff-base dpkg-dev
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts bansan; DESTDIR is put in front of it (for packagers).
+PREFIX   ?= /usr/local
+DESTDIR  ?=
+RELEASE  := build/release
+RECORD   := $(RELEASE)/install_record.txt
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench clean install uninstall deb
 
 all: build
 
@@ -40,6 +46,27 @@ bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBANSAN_TESTS=OFF -DBANSAN_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@sh bench/run.sh build/bench
+
+# The install keeps a record of the files it put in place and the folders it created
+# (DESTDIR included); uninstall removes exactly those, the folders only when empty.
+install: build
+	@BANSAN_INSTALL_RECORD="$(CURDIR)/$(RECORD)" DESTDIR="$(DESTDIR)" \
+	  cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+uninstall:
+	@if [ ! -f $(RECORD) ]; then \
+	  echo "Nothing to uninstall: no install is recorded in $(RECORD)."; exit 1; \
+	fi
+	@sed -n 's/^f //p' $(RECORD) | while IFS= read -r f; do \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then rm -f "$$f" && echo "-- Removed: $$f"; fi; \
+	done
+	@sed -n 's/^d //p' $(RECORD) | while IFS= read -r d; do rmdir "$$d" 2>/dev/null || true; done
+	@rm -f $(RECORD)
+
+# The Debian package, built from the release build; it installs under /usr.
+deb: build
+	@cd $(RELEASE) && cpack -G DEB >/dev/null
+	@ls $(RELEASE)/bansan_*.deb
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 
 #include "program/program.h"
 #include "app/run.h"
+#include "ems/ems.h"
 #include "store/dish_table.h"
 #include "store/files.h"
 #include "tui/script.h"
@@ -138,6 +139,10 @@ int Main(int argc, char** argv) {
     status = ended.exit_status;
   } catch (const store::StoreError& e) {
     std::cerr << "bansan: " << e.file() << ": " << e.reason() << "\n";
+    status = 1;
+  } catch (const ems::EmsError& e) {
+    // As the arrays have always ended a run: an empty line, then the message.
+    std::cerr << "\n" << e.what() << "\n";
     status = 1;
   }
   return Finish(status);

@@ -1,13 +1,18 @@
 #!/bin/sh
-# Fills the demo folder on first use: sample master lists and sample dishes.
+# Fills the demo folder on first use: the sample master lists and configuration are copied,
+# the sample dishes are brought in by the program's own CSV import.
 # usage: make-demo.sh SEED-BINARY FOLDER
 set -e
 seed=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 samples=$(cd "$(dirname "$0")/../samples" && pwd)
 mkdir -p "$2"
 cd "$2"
-[ -e MIZORAN.JAN ] || "$seed" --master 20 MIZORAN.JAN < "$samples/genres.txt"
-[ -e MIZORAN.BOO ] || "$seed" --master 30 MIZORAN.BOO < "$samples/books.txt"
-[ -e MIZORAN.ZAI ] || "$seed" --master 20 MIZORAN.ZAI < "$samples/ingredients.txt"
-[ -e MIZORAN.MIZ ] || "$seed" MIZORAN.MIZ < "$samples/dishes.tsv"
-[ -e MIZORAN.CFG ] || cp "$samples/MIZORAN.CFG" MIZORAN.CFG
+for f in MIZORAN.JAN MIZORAN.BOO MIZORAN.ZAI MIZORAN.CFG; do
+  [ -e "$f" ] || cp "$samples/$f" "$f"
+done
+# Into a temporary name first, so a failed import leaves no half-made demo behind.
+if [ ! -e MIZORAN.MIZ ]; then
+  rm -f MIZORAN.MIZ.new
+  "$seed" MIZORAN.MIZ.new --import "$samples/MIZORAN.CSV"
+  mv MIZORAN.MIZ.new MIZORAN.MIZ
+fi

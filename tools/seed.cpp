@@ -1,18 +1,18 @@
 // bansan-seed: puts dishes into a dish database (creating it when missing), for the demo
 // data, benchmarks and test fixtures.
 //
-//   bansan-seed DBFILE < dishes.tsv     one dish per line, UTF-8, tab-separated:
-//       number name genre book page time calories ing1 ... ing6 date memo
-//       (a line starting with # is a comment; missing trailing fields stay blank or 0)
-//   bansan-seed DBFILE --generate N     N made-up dishes numbered 1 to N
-//   bansan-seed --master WIDTH FILE < lines.txt   a master list file: the UTF-8 lines in
-//       Shift-JIS, each blank-padded to WIDTH bytes, CR LF after each
+//   bansan-seed DBFILE --import FILE.CSV   the dishes of a CSV file, read by the program's own
+//       CSV import (numbered after the highest dish, all or nothing)
+//   bansan-seed DBFILE --generate N        N made-up dishes numbered 1 to N
+//
+// Exit status 0 on success, 1 when the file or the database fails (nothing is added), 2 on
+// wrong usage.
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "store/csv_table.h"
 #include "store/dish_table.h"
 #include "store/files.h"
 #include "tui/sjis.h"
@@ -20,22 +20,8 @@
 
 namespace {
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> out;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, '\t')) out.push_back(field);
-  return out;
-}
-
-std::string Sjis(const std::string& utf8, int line) {
-  auto s = tui::sjis::FromUtf8(utf8);
-  if (!s) {
-    std::cerr << "bansan-seed: line " << line << ": no Shift-JIS form for " << utf8 << "\n";
-    std::exit(2);
-  }
-  return *s;
-}
+// The dish limit of the program; the import refuses a file that would pass it.
+constexpr int kDishLimit = 9999;
 
 store::Dish Generated(int n) {
   static const char8_t* const kNames[] = {u8"肉じゃが", u8"カレーライス", u8"鯖の味噌煮", u8"親子丼",
@@ -56,67 +42,48 @@ store::Dish Generated(int n) {
   return d;
 }
 
-}  // namespace
-
-int WriteMaster(int width, const std::string& path) {
-  std::vector<std::string> lines;
-  std::string line;
-  int line_no = 0;
-  while (std::getline(std::cin, line)) {
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(tui::Fit(Sjis(line, line_no), width));
+// Failures are returned, never ended with exit(): a transaction left open by exit() would be
+// undone only by SQLite's recovery at the next open.
+int Import(store::DishTable& table, const std::string& csv_path) {
+  // Tested first, so a FIFO or a folder is refused before any read could wait on it.
+  const auto lines = store::FileExists(csv_path) ? store::ReadLines(csv_path) : std::nullopt;
+  if (!lines) {
+    std::cerr << "bansan-seed: " << csv_path << ": cannot read the file\n";
+    return 1;
   }
-  store::Status written = store::ReplaceFile(path, store::JoinCrLf(lines));
-  if (!written.ok()) {
-    std::cerr << "bansan-seed: " << tui::sjis::ToUtf8(written.message()) << "\n";
+  const store::CsvImport imported = store::ImportCsv(table, *lines, kDishLimit);
+  if (!imported.status.ok()) {
+    std::cerr << "bansan-seed: " << csv_path << ": "
+              << tui::sjis::ToUtf8(imported.status.message()) << "\n";
     return 1;
   }
   return 0;
 }
 
+int Generate(store::DishTable& table, int n) {
+  store::DishTable::Transaction work(table);
+  for (int i = 1; i <= n; ++i) table.Insert(Generated(i));
+  work.Commit();
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--master") return WriteMaster(std::atoi(argv[2]), argv[3]);
-  if (argc != 2 && argc != 4) {
-    std::cerr << "usage: bansan-seed DBFILE [--generate N] < dishes.tsv\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() != 3 || (args[1] != "--import" && args[1] != "--generate")) {
+    std::cerr << "usage: bansan-seed DBFILE --import FILE.CSV\n"
+                 "       bansan-seed DBFILE --generate N\n";
     return 2;
   }
-  const std::string path = argv[1];
+  const std::string& path = args[0];
   try {
     if (!store::FileExists(path)) store::DishTable::Create(path);
     store::DishTable table(path);
-    store::DishTable::Transaction work(table);
-    if (argc == 4) {
-      const int n = std::atoi(argv[3]);
-      for (int i = 1; i <= n; ++i) table.Insert(Generated(i));
-    } else {
-      std::string line;
-      int line_no = 0;
-      while (std::getline(std::cin, line)) {
-        ++line_no;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        auto f = SplitTabs(line);
-        f.resize(15);
-        store::Dish d;
-        d.number = std::atoi(f[0].c_str());
-        d.mizoran = Sjis(f[1], line_no);
-        d.janru = Sjis(f[2], line_no);
-        d.book = Sjis(f[3], line_no);
-        d.page = std::atoi(f[4].c_str());
-        d.jikan = std::atoi(f[5].c_str());
-        d.cal = std::atoi(f[6].c_str());
-        for (int i = 1; i <= 6; ++i) d.SetIngredient(i, Sjis(f[static_cast<size_t>(6 + i)], line_no));
-        d.hizuke = Sjis(f[13], line_no);
-        d.memo = Sjis(f[14], line_no);
-        d.Normalize();
-        table.Insert(d);
-      }
-    }
-    work.Commit();
+    if (args[1] == "--import") return Import(table, args[2]);
+    return Generate(table, std::atoi(args[2].c_str()));
   } catch (const store::StoreError& e) {
     std::cerr << "bansan-seed: " << e.what() << "\n";
     return 1;
   }
-  return 0;
 }

@@ -1,4 +1,5 @@
 #include "app/key_table.h"
+#include "app/menu_bar.h"
 #include "app/run.h"
 #include "browse/list_view.h"
 #include "tui/keys.h"
@@ -35,6 +36,17 @@ void MainLoop(Program& p) {
       b->command(p);
       if (p.quit) return;
       redraw = b->redraw_frame;
+    }
+
+    // F1 to F4 open their menu, GRPH held the menu used last. F5 and F6 have no menu.
+    int menu = 0;
+    for (int m = 1; m <= kMenus; ++m)
+      if (key::IsSpecial(k, static_cast<uint8_t>(key::kF1 + m - 1))) menu = m;
+    if (menu == 0 && p.grph_held) menu = p.menu.last;
+    if (menu != 0) {
+      // A menu closed with ESC has redrawn the frame itself.
+      redraw = RunMenu(p, menu);
+      if (p.quit) return;
     }
 
     if (redraw) browse::RedrawListFrame(p);

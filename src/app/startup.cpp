@@ -2,6 +2,7 @@
 
 #include "app/menu_bar.h"
 #include "app/run.h"
+#include "app/settings_screen.h"
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "store/files.h"
@@ -65,7 +66,8 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   // opened: a name refused at start-up must not stick for the runs after.
   const std::string argument = db_argument ? tui::UpperSjis(tui::Trim(*db_argument)) : "";
   if (!argument.empty()) p.settings.mizoran_file = p.settings.shown_file = argument;
-  p.palette.Set(p.settings.display);
+  p.windows.Reset();
+  SetColourSlots(p);
 
   OpenDishTable(p);
   if (!argument.empty() && !p.settings.keep_file) {
@@ -79,8 +81,7 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.con.Init();
   p.menu = program::MenuState{};
   DrawMenuBar(p);
-  p.page_top = 1;
-  p.cursor_row = 1;
+  p.list.FirstPage();
   browse::DrawListRows(p);
 
   while (!p.con.PollKey().empty()) {

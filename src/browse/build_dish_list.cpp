@@ -1,5 +1,8 @@
 #include "browse/build_dish_list.h"
 
+#include <utility>
+#include <vector>
+
 #include "tui/sjis.h"
 
 namespace browse {
@@ -8,7 +11,9 @@ using tui::sjis::Sj;
 
 void BuildDishList(program::Program& p, int notice_row) {
   p.msg.ShowWait(Sj(u8"データ読込み中"), notice_row);
-  const bool complete = CollectDishes(*p.table, p.conditions, p.dish_list, program::kDishLimit);
+  std::vector<int> numbers;
+  const bool complete = CollectDishes(*p.table, p.conditions, numbers, program::kDishLimit);
+  p.list.Rebuilt(std::move(numbers));
   p.msg.ShowWait("", notice_row);
   // Only a database written by other means can hold more; the list stops at its limit.
   if (!complete) p.msg.Acknowledge(Sj(u8"表示できるのは 9999 件までです. 残りは表示しません."), notice_row);

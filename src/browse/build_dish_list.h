@@ -6,7 +6,8 @@
 namespace browse {
 
 // Shows the wait notice on notice_row (25 at start-up, 24 from commands) while it works.
-// The list cursor, record count and conditions are left alone.
+// The cursor keeps its page top and row while the entry under them still exists (see
+// program::ListCursor::Rebuilt); the record count and conditions are left alone.
 void BuildDishList(program::Program& p, int notice_row);
 
 }  // namespace browse

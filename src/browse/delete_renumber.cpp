@@ -10,18 +10,11 @@ namespace browse {
 using tui::sjis::Sj;
 
 void DeleteDish(program::Program& p) {
-  if (p.dish_list.empty()) return;
+  if (p.list.empty()) return;
   browse::RefreshCurrentDish(p);  // makes the current dish the table's current record
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
   p.table->Delete();
-  const int d = p.current_entry();
-  p.dish_list.erase(p.dish_list.begin() + (d - 1));
-  if (d > p.list_count()) {
-    if (p.cursor_row == 1)
-      browse::LastPage(p);
-    else
-      --p.cursor_row;
-  }
+  p.list.EraseCurrent();
   p.record_count = p.table->Count();
   browse::DrawListRows(p);
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "tui/script_console.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -14,11 +13,14 @@ std::string FormatListLine(const store::Dish& d) {
   std::string line = " ";
   line += tui::AlignRight(d.number, 4);
   line += ". ";
-  line += tui::Fit(std::string_view(d.mizoran).substr(0, 20), 20);
+  // The texts keep their first bytes; a character cut by the column's end becomes a blank,
+  // as its lone lead byte would show as a bar or a block (味 and 本 begin with 0x96, 麺 with
+  // 0x87).
+  line += tui::FitWhole(d.mizoran, 20);
   line += ' ';
-  line += tui::Fit(std::string_view(d.janru).substr(0, 12), 12);
+  line += tui::FitWhole(d.janru, 12);
   line += ' ';
-  line += tui::Fit(std::string_view(d.book).substr(0, 16), 16);
+  line += tui::FitWhole(d.book, 16);
   line += ' ';
   line += tui::AlignRight(d.page, 4);
   line += ' ';
@@ -26,7 +28,7 @@ std::string FormatListLine(const store::Dish& d) {
   line += ' ';
   line += tui::AlignRight(d.cal, 4);
   line += ' ';
-  line += tui::Fit(d.hizuke, 6);
+  line += tui::FitWhole(d.hizuke, 6);
   line += "  ";
   return line;
 }
@@ -77,12 +79,12 @@ store::Dish ReadEntry(program::Program& p, int k) {
 void DrawListRows(program::Program& p) {
   p.UseIndex("Normal");
   RedrawListFrame(p);
-  if (!p.dish_list.empty()) {
+  if (!p.list.empty()) {
     p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
     p.con.Locate(kFirstListRow, 1);
     p.con.ShowCursor(false);
     for (int i = 1; i <= kListRows; ++i) {
-      const int k = p.page_top + i - 1;
+      const int k = p.list.page_top() + i - 1;
       if (k > p.list_count())
         p.con.Print(std::string(80, ' '));
       else
@@ -96,12 +98,12 @@ void DrawListRows(program::Program& p) {
 
 void RefreshCurrentDish(program::Program& p) {
   store::Dish d;
-  const bool any = !p.dish_list.empty();
+  const bool any = !p.list.empty();
   if (any) {
     p.UseIndex("Normal");
     d = ReadEntry(p, p.current_entry());
     p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
-    p.con.Locate(p.cursor_row + 2, 1);
+    p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
     p.con.Print(FormatListLine(d));
   }
@@ -112,19 +114,24 @@ void RefreshCurrentDish(program::Program& p) {
 
 void DrawDetailArea(program::Program& p) {
   const program::CurrentDish& c = p.current;
+  const program::FieldWidths& w = p.widths;
+  // Each field whole, so a lone lead byte at its end cannot swallow the "]" after it.
+  auto field = [](const std::string& text, int width) { return tui::FitWhole(text, width); };
+  auto zairyou = [&](size_t i) { return field(c.zairyou[i], w.zairyou); };
   auto& con = p.con;
   con.Colour(p.palette.slot[7]);
   con.Locate(19, 1);
-  con.Print(Sj(u8" 献立[") + c.name + Sj(u8"] ｼﾞｬﾝﾙ[") + c.janru + Sj(u8"] 最終[") + c.hizuke + "]");
+  con.Print(Sj(u8" 献立[") + field(c.name, w.name) + Sj(u8"] ｼﾞｬﾝﾙ[") + field(c.janru, w.janru) + Sj(u8"] 最終[") +
+            field(c.hizuke, w.hizuke) + "]");
   con.Locate(20, 1);
-  con.Print(Sj(u8" ﾌﾞｯｸ[") + c.book + Sj(u8"] ﾍﾟｰｼﾞ[") + c.page + Sj(u8"] 時間[") + c.jikan +
-            Sj(u8"] ｶﾛﾘｰ[") + c.cal + "]");
+  con.Print(Sj(u8" ﾌﾞｯｸ[") + field(c.book, w.book) + Sj(u8"] ﾍﾟｰｼﾞ[") + field(c.page, w.page) + Sj(u8"] 時間[") +
+            field(c.jikan, w.jikan) + Sj(u8"] ｶﾛﾘｰ[") + field(c.cal, w.cal) + "]");
   con.Locate(21, 1);
-  con.Print(Sj(u8" 材料[") + c.zairyou[0] + "] [" + c.zairyou[1] + "] [" + c.zairyou[2] + "]");
+  con.Print(Sj(u8" 材料[") + zairyou(0) + "] [" + zairyou(1) + "] [" + zairyou(2) + "]");
   con.Locate(22, 1);
-  con.Print("     [" + c.zairyou[3] + "] [" + c.zairyou[4] + "] [" + c.zairyou[5] + "]");
+  con.Print("     [" + zairyou(3) + "] [" + zairyou(4) + "] [" + zairyou(5) + "]");
   con.Locate(23, 1);
-  con.Print(Sj(u8" 備考[") + c.memo + "]");
+  con.Print(Sj(u8" 備考[") + field(c.memo, w.memo) + "]");
 }
 
 void RedrawListFrame(program::Program& p) {
@@ -144,15 +151,20 @@ void RedrawListFrame(program::Program& p) {
   con.Print(p.header);
 
   const store::Conditions& c = p.conditions;
-  const std::string name = c.name.empty() ? std::string(30, ' ') : tui::AlignLeft(c.name, 30);
-  const std::string janru = c.janru.empty() ? std::string(20, ' ') : c.janru;
-  const std::string book = c.book.empty() ? std::string(30, ' ') : c.book;
-  const std::string zairyou = c.zairyou.empty() ? std::string(20, ' ') : c.zairyou;
+  // Empty conditions show blanks; set ones are whole characters in their widths, whatever
+  // a master list held.
+  const program::FieldWidths& w = p.widths;
+  const std::string name = tui::FitWhole(tui::Trim(c.name), w.name);
+  const std::string janru = tui::FitWhole(c.janru, w.janru);
+  const std::string book = tui::FitWhole(c.book, w.book);
+  const std::string zairyou = tui::FitWhole(c.zairyou, w.zairyou);
   p.msg.ShowMessage(Sj(u8"10 [表示条件] 献立[") + name + Sj(u8"] ｼﾞｬﾝﾙ[") + janru + "]", 17, slot[7], slot[5]);
   p.msg.ShowMessage(Sj(u8"10            ﾌﾞｯｸ[") + book + Sj(u8"]  材料[") + zairyou + "]", 18, slot[7], slot[5]);
 
   const auto [date, time] = FormatClock(con.Now());
-  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" + p.settings.shown_file + " [" +
+  const std::string_view file = p.settings.shown_file;
+  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" +
+                        std::string(tui::CutWhole(file, static_cast<int>(file.size()))) + " [" +
                         tui::AlignRight(p.list_count(), 4) + "/" + tui::AlignRight(p.record_count, 4) + "] ",
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
@@ -160,62 +172,63 @@ void RedrawListFrame(program::Program& p) {
                     slot[7], slot[4]);
 }
 
-void CursorDown(program::Program& p) {
-  if (p.dish_list.empty() || p.current_entry() == p.list_count()) return;
+namespace {
+
+// Shows a move of one entry: the bar moves by rewriting two rows' attributes, or the page
+// scrolls by one row within the cell screen; only the new current row is read and printed.
+void ShowStep(program::Program& p, program::ListPosition before) {
+  const program::ListPosition after = p.list.position();
+  if (after == before) return;
   auto& screen = p.con.screen();
-  if (p.cursor_row == kListRows) {
-    ++p.page_top;
+  if (after.page_top == before.page_top + 1) {
     screen.ScrollRowsUp(kFirstListRow, kLastListRow);
+  } else if (after.page_top == before.page_top - 1) {
+    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
   } else {
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrWhite);
-    ++p.cursor_row;
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrYellowReverse);
+    screen.SetRowAttr(before.row + kFirstListRow - 1, tui::kAttrWhite);
+    screen.SetRowAttr(after.row + kFirstListRow - 1, tui::kAttrYellowReverse);
   }
   RefreshCurrentDish(p);
+}
+
+// Paging redraws the whole page, and only when the page moved.
+void ShowPage(program::Program& p, program::ListPosition before) {
+  if (p.list.position() != before) DrawListRows(p);
+}
+
+}  // namespace
+
+void CursorDown(program::Program& p) {
+  const program::ListPosition before = p.list.position();
+  p.list.Down();
+  ShowStep(p, before);
 }
 
 void CursorUp(program::Program& p) {
-  if (p.dish_list.empty() || (p.page_top == 1 && p.cursor_row == 1)) return;
-  auto& screen = p.con.screen();
-  if (p.cursor_row == 1) {
-    --p.page_top;
-    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
-  } else {
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrWhite);
-    --p.cursor_row;
-    screen.SetRowAttr(p.cursor_row + 2, tui::kAttrYellowReverse);
-  }
-  RefreshCurrentDish(p);
+  const program::ListPosition before = p.list.position();
+  p.list.Up();
+  ShowStep(p, before);
 }
 
 void NextPage(program::Program& p) {
-  if (p.dish_list.empty() || p.page_top + 12 >= p.list_count()) return;
-  p.page_top += kListRows;
-  if (p.page_top + 12 > p.list_count()) p.page_top = p.list_count() - 12;
-  DrawListRows(p);
+  const program::ListPosition before = p.list.position();
+  p.list.NextPage();
+  ShowPage(p, before);
 }
 
 void PreviousPage(program::Program& p) {
-  if (p.dish_list.empty() || p.page_top == 1) return;
-  p.page_top -= kListRows;
-  if (p.page_top < 1) p.page_top = 1;
-  DrawListRows(p);
+  const program::ListPosition before = p.list.position();
+  p.list.PreviousPage();
+  ShowPage(p, before);
 }
 
 void FirstPage(program::Program& p) {
-  p.page_top = 1;
-  p.cursor_row = 1;
+  p.list.FirstPage();
   DrawListRows(p);
 }
 
 void LastPage(program::Program& p) {
-  p.page_top = p.list_count() - 12;
-  if (p.page_top < 1) p.page_top = 1;
-  p.cursor_row = kListRows;
-  if (p.list_count() < kListRows) {
-    p.cursor_row = p.list_count();
-    p.page_top = 1;
-  }
+  p.list.LastPage();
   DrawListRows(p);
 }
 

@@ -11,7 +11,7 @@
 
 namespace browse {
 
-inline constexpr int kFirstListRow = 3, kLastListRow = 15, kListRows = 13;
+inline constexpr int kFirstListRow = 3, kLastListRow = 15, kListRows = program::kListRows;
 
 // One dish as its 80-column list line.
 std::string FormatListLine(const store::Dish& d);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 

@@ -5,29 +5,34 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "config/config.h"
+#include "program/fep_state.h"
+#include "program/list_cursor.h"
+#include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
+#include "tui/window.h"
 
 namespace program {
 
 inline constexpr int kDishLimit = 9999;
 inline constexpr int kJanruCapacity = 300, kBookCapacity = 300, kZairyouCapacity = 1000;
 
-// Field widths in bytes, equal to screen columns.
+// Field widths in bytes, equal to screen columns. The texts are as wide as their columns in
+// the dish record; the numbers have the widths they are shown in.
 struct FieldWidths {
-  int name = 30, janru = 20, hizuke = 6, book = 30, page = 4, jikan = 3, cal = 4, zairyou = 20,
-      memo = 70;
+  int name = store::kNameWidth, janru = store::kJanruWidth, hizuke = store::kHizukeWidth,
+      book = store::kBookWidth, page = 4, jikan = 3, cal = 4, zairyou = store::kIngredientWidth,
+      memo = store::kMemoWidth;
 };
 
 // The fixed-width texts of the dish under the list cursor, which the editors change in place.
 struct CurrentDish {
   std::string name, janru, hizuke, book, page, jikan, cal;
-  std::array<std::string, 6> zairyou;
+  std::array<std::string, store::kIngredients> zairyou;
   std::string memo;
 };
 
@@ -46,6 +51,7 @@ struct Program {
   config::Settings settings;
   tui::Palette palette;
   tui::MessageLine msg;
+  tui::WindowStack windows{con};  // open pop-up windows and the window colours
   FieldWidths widths;
 
   std::string title;   // shown centred on row 25
@@ -54,22 +60,22 @@ struct Program {
   std::unique_ptr<store::DishTable> table;
   int record_count = 0;
 
-  std::vector<int> dish_list;  // dish numbers in number order; its size is the list count
+  ListCursor list;  // the dish numbers shown, in number order, with page top and cursor row
   store::Conditions conditions;
-  int page_top = 1;    // dish-list entry on row 3
-  int cursor_row = 1;  // 1-13; the current dish is entry page_top + cursor_row - 1
   CurrentDish current;
   bool hold_detail = false;
 
   MenuState menu;
+  FepState fep;
   bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
 
-  int list_count() const { return static_cast<int>(dish_list.size()); }
+  int list_count() const { return list.count(); }
   // Dish-list entry k, counted from 1.
-  int DishAt(int k) const { return dish_list[static_cast<size_t>(k - 1)]; }
-  int current_entry() const { return page_top + cursor_row - 1; }
+  int DishAt(int k) const { return list.DishAt(k); }
+  // The entry under the cursor; 0 when the list is empty.
+  int current_entry() const { return list.current_entry(); }
   // Makes the index current unless it already is.
   void UseIndex(const char* name) {
     if (table->CurrentIndexName() != name) table->SetIndex(name);

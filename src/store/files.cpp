@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "store/fd.h"
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 
 namespace store {
@@ -163,24 +164,19 @@ std::string HostPath(const std::string& sjis_name) {
 
 Status CheckName(const std::string& sjis_name) {
   if (sjis_name.empty()) return Status::Error(Sj(u8"ファイル名がありません"));
-  bool control = false, not_sjis = false;
+  if (IsCleanName(sjis_name)) return Status::Ok();
+  bool control = false;
   std::string shown;
   for (size_t i = 0; i < sjis_name.size();) {
-    const auto b = static_cast<uint8_t>(sjis_name[i]);
     const size_t n = tui::sjis::CharLength(sjis_name, i);
-    bool bad = false;
-    if (b < 0x20 || b == 0x7F) {
-      bad = control = true;
-    } else if (n == 2 ? tui::sjis::ToUnicode(b, static_cast<uint8_t>(sjis_name[i + 1])) == 0
-                      : tui::sjis::ToUnicode(b) == 0) {
-      bad = not_sjis = true;
-    }
-    shown += bad ? std::string("?") : sjis_name.substr(i, n);
+    const std::string_view character = std::string_view(sjis_name).substr(i, n);
+    const auto b = static_cast<uint8_t>(sjis_name[i]);
+    control |= b < 0x20 || b == 0x7F;
+    shown += IsCleanName(character) ? std::string(character) : "?";
     i += n;
   }
-  if (control) return Status::Error(shown + Sj(u8" は使えない名前です(制御文字があります)"));
-  if (not_sjis) return Status::Error(shown + Sj(u8" は使えない名前です(シフトJISでない文字があります)"));
-  return Status::Ok();
+  return Status::Error(shown + (control ? Sj(u8" は使えない名前です(制御文字があります)")
+                                        : Sj(u8" は使えない名前です(シフトJISでない文字があります)")));
 }
 
 FileKind KindOf(const std::string& path) {
@@ -193,14 +189,25 @@ FileKind KindOf(const std::string& path) {
 
 bool FileExists(const std::string& path) { return KindOf(path) == FileKind::kRegular; }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 void DeleteIfPresent(const std::string& path) {
   if (FileExists(path)) ::unlink(path.c_str());
+}
+
+bool ReadAll(int fd, std::string& bytes, size_t max_bytes) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (static_cast<size_t>(n) > max_bytes - bytes.size()) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes.append(buf, static_cast<size_t>(n));
+  }
 }
 
 Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, bool streams_too) {
@@ -222,23 +229,13 @@ Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, b
   const std::string& too_big = Sj(u8"大きすぎます");
   if (static_cast<uint64_t>(st.st_size) > max_bytes) return ReadError(path, too_big);
   bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      bytes.clear();
-      return ReadError(path, Reason(err, path, false));
-    }
-    if (n == 0) return Status::Ok();
-    // The file may grow while it is read.
-    if (bytes.size() + static_cast<size_t>(n) > max_bytes) {
-      bytes.clear();
-      return ReadError(path, too_big);
-    }
-    bytes.append(buf, static_cast<size_t>(n));
+  // The cap holds also for a file that grows while it is read, and for a stream.
+  if (!ReadAll(fd.get(), bytes, max_bytes)) {
+    const int err = errno;
+    bytes.clear();
+    return ReadError(path, err == EFBIG ? too_big : Reason(err, path, false));
   }
+  return Status::Ok();
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {

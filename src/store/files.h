@@ -42,8 +42,6 @@ enum class FileKind { kMissing, kRegular, kFolder, kOther };
 FileKind KindOf(const std::string& path);
 // A normal file (not a directory) of that name exists.
 bool FileExists(const std::string& path);
-// Both paths exist and are one file (same device and inode), whatever their names.
-bool SameFile(const std::string& a, const std::string& b);
 // Removes the file when it exists.
 void DeleteIfPresent(const std::string& path);
 
@@ -64,6 +62,9 @@ Status ReadLines(const std::string& path, std::vector<std::string>& lines,
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 // Lines split as ReadLines splits them.
 std::vector<std::string> SplitLines(std::string_view bytes);
+// Appends everything left to read from fd to bytes; false (errno set) on a read error, and
+// false with errno EFBIG once bytes would grow beyond max_bytes.
+bool ReadAll(int fd, std::string& bytes, size_t max_bytes = static_cast<size_t>(-1));
 // Lines joined with CR LF after each.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 

@@ -7,6 +7,7 @@ namespace tui {
 void Console::Init() {
   screen_.Clear();
   attr_ = kAttrWhite;
+  bg_ = 0;
   row_ = 1, col_ = 1;
 }
 
@@ -15,9 +16,10 @@ void Console::Locate(int row, int col) {
   col_ = col;
 }
 
-void Console::Colour(int fg) { attr_ = AttrOfColour(fg & 7); }
+void Console::Colour(int fg) { Colour(fg, bg_); }
 
 void Console::Colour(int fg, int bg) {
+  bg_ = bg;
   attr_ = (fg == 0 && bg != 0) ? AttrOfColour(bg & 7, true) : AttrOfColour(fg & 7);
 }
 

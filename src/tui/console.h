@@ -15,6 +15,8 @@ namespace tui {
 struct DateTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0, centi = 0;
 };
+// The date and time n seconds later (calendar arithmetic, no time zone).
+DateTime AddSeconds(const DateTime& t, long n);
 
 // Thrown by a console whose key source has ended (the script is used up, or the terminal
 // was told to stop by a signal). The program unwinds, closing the database cleanly.
@@ -36,7 +38,8 @@ class Console {
   // Cursor shape by scan lines 0-15: 0-15 a block (insert), 13-15 a low bar (overwrite).
   void CursorShape(int first, int last) { cursor_first_ = first, cursor_last_ = last; }
   // A background other than 0 with foreground 0 gives reverse video in the background's
-  // colour; otherwise the foreground colour and the background is ignored.
+  // colour; otherwise the foreground colour and the background is ignored. Without a
+  // background the last one given is kept: Colour(0) after Colour(0, 6) is still reverse.
   void Colour(int fg);
   void Colour(int fg, int bg);
   // Prints at the cursor, which advances; never past column 80.
@@ -78,6 +81,7 @@ class Console {
   bool cursor_shown_ = true;
   int cursor_first_ = 13, cursor_last_ = 15;
   uint8_t attr_ = kAttrWhite;
+  int bg_ = 0;
 };
 
 }  // namespace tui

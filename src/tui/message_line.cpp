@@ -2,6 +2,7 @@
 
 #include "tui/keys.h"
 #include "tui/sjis.h"
+#include "tui/text.h"
 
 namespace tui {
 
@@ -17,28 +18,39 @@ bool PlaceMessage(std::string_view message, std::string& line) {
   if (message.size() < 2) return false;
   const std::string_view code = message.substr(0, 2);
   std::string_view body = message.substr(2);
-  const int len = static_cast<int>(body.size());
+  const size_t cols = Screen::kCols;
+  // A body longer than its room is cut at a character boundary, so no half character is
+  // left at the row's edge; a blank takes the cut half's column.
   if (code == "10") {
-    line = std::string(body.substr(0, Screen::kCols));
+    line = std::string(body.size() > cols ? CutWhole(body, Screen::kCols) : body);
   } else if (code == "01") {
-    if (len > Screen::kCols) body = body.substr(body.size() - Screen::kCols);
-    line = std::string(static_cast<size_t>(Screen::kCols - static_cast<int>(body.size())), ' ');
+    size_t start = 0;
+    while (start + cols < body.size()) start += sjis::CharLength(body, start);
+    body = body.substr(start);
+    line = std::string(cols - body.size(), ' ');
     line += body;
   } else if (code == "11") {
     // Margin (80 - len) / 2, a half rounded to the even neighbour.
-    const int twice = Screen::kCols - len;
+    const int twice = Screen::kCols - static_cast<int>(body.size());
     int margin = 0;
     if (twice > 0) {
       margin = twice / 2;
       if (twice % 2 != 0 && margin % 2 != 0) ++margin;
     }
     line = std::string(static_cast<size_t>(margin), ' ');
-    line += body.substr(0, Screen::kCols - margin);
+    line += body.size() > cols ? CutWhole(body, Screen::kCols) : body;
   } else {
     return false;
   }
-  line.resize(Screen::kCols, ' ');
+  line.resize(cols, ' ');
   return true;
+}
+
+int MessageBand(std::string_view mode, int fg, int bg) {
+  constexpr int kBlue = 1;
+  const int band = mode == "MONO" ? kBlue : bg & 7;
+  if (band != GraphicsOfText(fg & 7)) return band;
+  return GraphicsOfText(fg & 7) == kBlue ? 0 : kBlue;
 }
 
 std::string WaitKey(Console& con) {
@@ -53,8 +65,7 @@ void MessageLine::ShowMessage(std::string_view message, int row, int fg, int bg)
   std::string line;
   const bool placed = PlaceMessage(message, line);
   if (fg != 0 && bg != 0) {
-    const int band = palette_.mode == "MONO" ? 1 : bg;
-    con_.Box(0, 16 * (row - 1), 639, 16 * (row - 1) + 15, band, true);
+    con_.Box(0, 16 * (row - 1), 639, 16 * (row - 1) + 15, MessageBand(palette_.mode, fg, bg), true);
     con_.Colour(fg, 0);
   } else {
     con_.Colour(fg, bg);

@@ -22,6 +22,12 @@ struct Palette {
 // row keeps its text).
 bool PlaceMessage(std::string_view message, std::string& line);
 
+// The graphics colour of the band behind a message in fg on bg (both non-zero): bg, or blue (1)
+// in "MONO". A band of the text's own colour would hide it (white on white is what the MONO
+// slots give when the DISPLAY setting is missing), so such a band is blue instead, or black
+// under blue text.
+int MessageBand(std::string_view mode, int fg, int bg);
+
 // Waits for the next key string without a busy loop: polls, idling while nothing comes.
 std::string WaitKey(Console& con);
 

@@ -89,7 +89,7 @@ int Screen::Print(int row, int col, std::string_view text, uint8_t attr) {
   size_t i = 0;
   while (i < text.size() && col <= kCols) {
     auto b = static_cast<uint8_t>(text[i]);
-    if (sjis::IsLead(b) && i + 1 < text.size() && sjis::IsTrail(static_cast<uint8_t>(text[i + 1]))) {
+    if (sjis::CharLength(text, i) == 2) {
       if (col == kCols) {
         // Half a character on the last column would leave a left half without its right.
         PutCell(row, col, Cell{kBlank, attr});

@@ -29,6 +29,9 @@ inline constexpr uint8_t kAttrWhite = 0xE1, kAttrYellowReverse = 0xC5;
 uint8_t AttrOfColour(int n, bool reverse = false);
 // Text colour number (0-7) of an attribute.
 int ColourOfAttr(uint8_t attr);
+// The graphics colour number that looks like text colour n (the two are numbered differently:
+// text 2 is green and 4 red, graphics 2 is red and 4 green).
+constexpr int GraphicsOfText(int n) { return (n & 1) | ((n & 4) ? 2 : 0) | ((n & 2) ? 4 : 0); }
 // The attribute ColourBlock writes for a colour number 0-127 (background * 16 + foreground
 // means that background in reverse video).
 uint8_t ColourBlockAttr(int c);

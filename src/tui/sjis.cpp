@@ -188,7 +188,7 @@ std::string ToUtf8(std::string_view sjis) {
     }
     // A lead byte owns the byte after it only when that one can be a trail; an unmapped
     // pair becomes two '?', so its trail never shows up as an ASCII letter or backslash.
-    if (IsLead(b) && i + 1 < sjis.size() && IsTrail(static_cast<uint8_t>(sjis[i + 1]))) {
+    if (CharLength(sjis, i) == 2) {
       const char32_t cp = ToUnicode(b, static_cast<uint8_t>(sjis[i + 1]));
       ++i;
       if (cp != 0) {

@@ -41,24 +41,36 @@ std::string ZeroPad(long n, int w) {
   return std::string(width - digits.size(), '0') + digits;
 }
 
-std::string Fit(std::string_view text, int w) {
+std::string_view CutBytes(std::string_view text, int w) { return text.substr(0, Width(w)); }
+
+std::string_view CutWhole(std::string_view text, int w) {
   const size_t width = Width(w);
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
+  // From the start: a trail byte (0x40-0x7E included) cannot be told from a single byte
+  // by looking at it alone.
+  size_t end = 0, last = 0;
+  while (end < text.size()) {
+    const size_t n = sjis::CharLength(text, end);
+    if (end + n > width) break;
+    last = n;
+    end += n;
+  }
+  if (last == 1 && sjis::IsLead(static_cast<uint8_t>(text[end - 1]))) --end;
+  return text.substr(0, end);
+}
+
+std::string Fit(std::string_view text, int w) {
+  std::string out(CutBytes(text, w));
+  out.resize(Width(w), ' ');
   return out;
 }
 
 std::string UpperSjis(std::string_view text) {
   std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const uint8_t b = static_cast<uint8_t>(out[i]);
-    // The trail of a double-byte character may be an ASCII letter (0x82 0x61 is a
-    // full-width letter); it is skipped with its lead, never upper-cased.
-    if (sjis::IsLead(b) && i + 1 < out.size() && sjis::IsTrail(static_cast<uint8_t>(out[i + 1]))) {
-      ++i;
-    } else if (b >= 'a' && b <= 'z') {
-      out[i] = static_cast<char>(b - 'a' + 'A');
-    }
+  // The trail of a double-byte character may be an ASCII letter (0x82 0x61 is a full-width
+  // letter); it is skipped with its lead, never upper-cased.
+  for (size_t i = 0, n = 0; i < out.size(); i += n) {
+    n = sjis::CharLength(out, i);
+    if (n == 1 && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
   }
   return out;
 }

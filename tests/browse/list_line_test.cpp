@@ -50,11 +50,17 @@ TEST(FormatListLine, ExactColumns) {
                 "0123456789abcdefghijklmnopqrst", 1, 2, 3, "010203"),
        Line({" ", "   1", ". ", "ABCDEFGHIJKLMNOPQRST", " ", "abcdefghijkl", " ", "0123456789abcdef",
              " ", "   1", " ", "  2", " ", "   3", " ", "010203", "  "})},
-      // Cut by bytes: the lead byte of 漢 (8A BF) and of 表 (95 5C) stays at the column's end.
+      // Cut by bytes, a character cut by the column's end becomes a blank: 漢 (8A BF), 表
+      // (95 5C), 麺 (87 BA would show a block), 味 (96 A1 would show a bar).
       {MakeDish(2, std::string(19, 'a') + "\x8A\xBF" + "b", std::string(11, 'g') + "\x95\x5C",
                 std::string(15, 'k') + "\x8A\xBF", 0, 0, 0, ""),
-       Line({" ", "   2", ". ", std::string(19, 'a') + "\x8A", " ", std::string(11, 'g') + "\x95",
-             " ", std::string(15, 'k') + "\x8A", " ", "   0", " ", "  0", " ", "   0", " ", "      ",
+       Line({" ", "   2", ". ", std::string(19, 'a') + " ", " ", std::string(11, 'g') + " ",
+             " ", std::string(15, 'k') + " ", " ", "   0", " ", "  0", " ", "   0", " ", "      ",
+             "  "})},
+      {MakeDish(3, std::string(19, 'a') + "\x96\xA1", std::string(11, 'g') + "\x87\xBA",
+                std::string(14, 'k') + "\x96\xA1\x87\xBA", 0, 0, 0, ""),
+       Line({" ", "   3", ". ", std::string(19, 'a') + " ", " ", std::string(11, 'g') + " ",
+             " ", std::string(14, 'k') + "\x96\xA1", " ", "   0", " ", "  0", " ", "   0", " ", "      ",
              "  "})},
   };
   for (const Case& c : cases) {

@@ -64,18 +64,18 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
   Add(70, miso_soup, "Soup", "B1", 1, "G");  // Shift-JIS bytes sort after ASCII
   p_.record_count = p_.table->Count();
   p_.conditions.janru = tui::Fit("Soup", 20);
-  ASSERT_TRUE(CollectDishes(*p_.table, p_.conditions, p_.dish_list, 9999));
-  ASSERT_EQ(p_.dish_list, (std::vector<int>{10, 20, 30, 60, 70}));
-  p_.page_top = 1;
-  p_.cursor_row = 3;
+  std::vector<int> listed;
+  ASSERT_TRUE(CollectDishes(*p_.table, p_.conditions, listed, 9999));
+  ASSERT_EQ(listed, (std::vector<int>{10, 20, 30, 60, 70}));
+  p_.list = program::ListCursor(listed, {1, 3});
 
   browse::SortAndRenumber(p_);
 
   EXPECT_EQ(NumberOrder(*p_.table),
             (std::vector<std::string>{"1:E", "2:D", "3:F", "4:C", "5:B", "6:A", "7:G"}));
-  EXPECT_EQ(p_.dish_list, (std::vector<int>{3, 4, 5, 6, 7}));
-  EXPECT_EQ(p_.page_top, 1);
-  EXPECT_EQ(p_.cursor_row, 3);
+  EXPECT_EQ(p_.list.numbers(), (std::vector<int>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(p_.list.page_top(), 1);
+  EXPECT_EQ(p_.list.row(), 3);
   EXPECT_EQ(p_.record_count, 7);
   EXPECT_EQ(p_.conditions.janru, tui::Fit("Soup", 20));
 
@@ -85,13 +85,13 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
   EXPECT_TRUE(dir_.Read("MIZORAN.MIZ") == before) << "the second run rewrote records";
   EXPECT_EQ(NumberOrder(*p_.table),
             (std::vector<std::string>{"1:E", "2:D", "3:F", "4:C", "5:B", "6:A", "7:G"}));
-  EXPECT_EQ(p_.dish_list, (std::vector<int>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(p_.list.numbers(), (std::vector<int>{3, 4, 5, 6, 7}));
 }
 
 TEST_F(RenumberTest, EmptyTableStaysEmpty) {
   browse::SortAndRenumber(p_);
   EXPECT_EQ(p_.table->Count(), 0);
-  EXPECT_TRUE(p_.dish_list.empty());
+  EXPECT_TRUE(p_.list.empty());
 }
 
 }  // namespace

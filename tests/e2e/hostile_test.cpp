@@ -299,10 +299,13 @@ TEST(ScriptModeHostile, ALongScriptCostsNoMoreMemoryThanItsText) {
   keys.append(kKeys, 'a');
   keys += "\"\n";
   for (int i = 0; i < 100000; ++i) keys += "<IDLE> ";
+  // The peak a child reports includes what it was before its exec, a copy of this test
+  // program; a short script's run gives that base, the long one may add little more.
+  Outcome base = RunBansan(f, "<ESC> <RET>", {});
   Outcome o = RunBansan(f, keys, {});
   ASSERT_EQ(o.status, 0) << o.err;
-  // The text itself and the sanitizers' own share; a step per key would be 4M of them.
-  EXPECT_LT(o.max_rss_kb, 100 * 1024) << o.max_rss_kb;
+  // Its text twice at most; a step per key would be 4M of them, some 200 MB.
+  EXPECT_LT(o.max_rss_kb - base.max_rss_kb, 48 * 1024) << o.max_rss_kb << " " << base.max_rss_kb;
 }
 
 }  // namespace

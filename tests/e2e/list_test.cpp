@@ -62,6 +62,32 @@ TEST(ListLine, LongTextsAreCutAndShownWholeInTheDetailArea) {
   EXPECT_EQ(run.snaps[1].Row(19), " 献立[aほうれん草のおひたし         ] ｼﾞｬﾝﾙ[                    ] 最終[261220]");
 }
 
+// 味 and 本 begin with 0x96, the code of the bar graphic: a cut that keeps only that byte
+// must not show a bar in the list.
+TEST(ListLine, ACharacterCutByAColumnEndIsABlank) {
+  Folder f;
+  f.Dishes({MakeDish(1, "ﾁｰｽﾞ入りﾊﾝﾊﾞｰｸﾞ和風味", "", "ﾊﾝﾊﾞｰｸﾞの作り方本")});
+  Result run = f.Script("<SNAP>");
+  EXPECT_EQ(run.snaps[0].Row(3), "    1. ﾁｰｽﾞ入りﾊﾝﾊﾞｰｸﾞ和風" + std::string(15, ' ') + "ﾊﾝﾊﾞｰｸﾞの作り方" +
+                                     std::string(5, ' ') + "0   0    0");
+}
+
+// Without a DISPLAY line the slots are those of MONO, whose message band is white: behind
+// white text it is drawn blue, so the help line and every question can be read.
+TEST(ListScreen, MessageLineReadableWithoutADisplayLine) {
+  Folder f;
+  f.WriteSjisLines("MIZORAN.CFG", {"ALARM = OFF"});
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  Result run = f.Script("<SNAP> <DEL> <SNAP> <ESC>", {}, "2026-12-20 10:00:00", true);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string white_on_blue;
+  for (int col = 1; col <= 80; ++col) white_on_blue += "wb";
+  EXPECT_EQ(run.snaps[0].colours[23], white_on_blue) << "help line";
+  EXPECT_EQ(run.snaps[1].Row(24), "                    削除してもいいですか. RET:はい ESC:いいえ");
+  EXPECT_EQ(run.snaps[1].colours[23], white_on_blue) << "question";
+  EXPECT_EQ(run.snaps[0].colours[16].substr(0, 2), "wm") << "the condition rows keep their band";
+}
+
 TEST(ListCursor, EmptyListIgnoresTheMoves) {
   Folder f;
   Result run = f.Script("<SNAP> <DOWN> <UP> <ROLLUP> <ROLLDOWN> <S-ROLLUP> <S-ROLLDOWN> <DEL> <SNAP>");

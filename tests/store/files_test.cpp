@@ -73,7 +73,9 @@ TEST(ReadLinesTest, WhatIsNotARegularFileIsRefusedAtOnce) {
     EXPECT_TRUE(lines.empty()) << c.path;
     EXPECT_TRUE(tui::sjis::ToUtf8(st.message()).ends_with(c.message))
         << c.path << ": " << tui::sjis::ToUtf8(st.message());
-    if (c.max_bytes == kMaxTextFile) EXPECT_FALSE(ReadLines(c.path).has_value()) << c.path;
+    if (c.max_bytes == kMaxTextFile) {
+      EXPECT_FALSE(ReadLines(c.path).has_value()) << c.path;
+    }
   }
   std::string bytes;
   EXPECT_TRUE(ReadFile(dir.File("big"), bytes, 1001).ok());
@@ -142,7 +144,9 @@ TEST(CheckNameTest, RefusesControlBytesAndWhatIsNotShiftJis) {
   for (const Case& c : cases) {
     Status st = CheckName(c.name);
     EXPECT_EQ(st.ok(), c.message.empty()) << c.message;
-    if (!c.message.empty()) EXPECT_EQ(tui::sjis::ToUtf8(st.message()), c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(tui::sjis::ToUtf8(st.message()), c.message);
+    }
   }
 }
 

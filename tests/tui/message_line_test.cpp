@@ -51,6 +51,27 @@ TEST(PlaceMessage, PlacesTheBodyByItsCode) {
   }
 }
 
+// A long body is cut between characters: the half character at the row's edge becomes a
+// blank, so 味 (96 A1) cannot leave the bar code 0x96 in column 80.
+TEST(PlaceMessage, ACutNeverLeavesHalfACharacter) {
+  const std::string aji = "\x96\xA1";
+  struct Case {
+    std::string message;
+    std::string line;
+  } const cases[] = {
+      {"10" + Letters(79) + aji, Letters(79) + " "},
+      {"11" + Letters(79) + aji, Letters(79) + " "},
+      {"01" + aji + Letters(79), " " + Letters(79)},
+      {"01" + aji + aji + Letters(78), aji + Letters(78)},
+      {"10" + Letters(78) + aji, Letters(78) + aji},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    ASSERT_TRUE(PlaceMessage(c.message, line)) << c.message;
+    EXPECT_EQ(line, c.line) << c.message;
+  }
+}
+
 TEST(PlaceMessage, LongCentredBodyStaysInTheRow) {
   const std::string body = Letters(85);
   std::string line;
@@ -101,8 +122,13 @@ TEST_F(MessageLineTest, BandOnlyWhenBothColoursAreSet) {
     std::string mode;
     int fg, bg, band;
   } const cases[] = {
-      {"COLOR", 7, 4, 4}, {"COLOR", 7, 5, 5}, {"", 7, 4, 4},  // no DISPLAY line still colours
-      {"MONO", 7, 4, 1},  {"MONO", 7, 6, 1},  {"COLOR", 0, 6, 0}, {"COLOR", 7, 0, 0},
+      {"COLOR", 7, 4, 4}, {"COLOR", 7, 5, 5}, {"MONO", 7, 4, 1}, {"MONO", 7, 6, 1},
+      {"COLOR", 0, 6, 0}, {"COLOR", 7, 0, 0},
+      // No DISPLAY line: the bands keep their colour, except the white one behind white text
+      // (slot 4 of the MONO slots), which would hide it and is blue instead.
+      {"", 7, 5, 5}, {"", 7, 4, 4}, {"", 7, 7, 1}, {"OTHER", 7, 7, 1},
+      // A band never takes its text's colour: text 2 is green, graphics 4 is green.
+      {"COLOR", 2, 4, 1}, {"COLOR", 4, 2, 1}, {"COLOR", 1, 1, 0}, {"MONO", 1, 6, 0},
   };
   for (const Case& c : cases) {
     Start("");

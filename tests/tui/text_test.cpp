@@ -69,6 +69,35 @@ TEST(Text, FitNeitherTrimsNorKeepsExtra) {
   EXPECT_EQ(Fit("x", -3), "");
 }
 
+// Cutting to bytes may split a character; cutting whole never ends on half of one.
+TEST(Text, CutBytesAgainstCutWhole) {
+  struct Case {
+    std::string in;
+    int w;
+    std::string bytes, whole;
+  } const cases[] = {
+      {"abc", 2, "ab", "ab"},
+      {"abc", 5, "abc", "abc"},
+      {"abc", 0, "", ""},
+      {"abc", -2, "", ""},
+      {"a\x95\x5C", 2, "a\x95", "a"},          // 表 cut after its lead
+      {"a\x95\x5C", 3, "a\x95\x5C", "a\x95\x5C"},
+      {"\x95\x5C\x95\x5C", 3, "\x95\x5C\x95", "\x95\x5C"},
+      {"\x95\\b", 2, "\x95\\", "\x95\\"},   // the 0x5C trail is not a character of its own
+      {"\x5C\x95\x5C", 2, "\x5C\x95", "\x5C"},   // a backslash, then 表
+      {"ab\x96", 5, "ab\x96", "ab"},               // a lead byte that lost its trail
+      {"a\x96 b", 2, "a\x96", "a"},
+      {"a\x96 b", 4, "a\x96 b", "a\x96 b"},      // inside a text it is left alone
+      {"\xB1\xB2", 1, "\xB1", "\xB1"},           // half-width kana is one byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CutBytes(c.in, c.w), c.bytes) << '[' << c.in << "] " << c.w;
+    EXPECT_EQ(CutWhole(c.in, c.w), c.whole) << '[' << c.in << "] " << c.w;
+    const size_t w = c.w > 0 ? static_cast<size_t>(c.w) : 0;
+    EXPECT_EQ(Fit(c.in, c.w), c.bytes + std::string(w - c.bytes.size(), ' ')) << '[' << c.in << "] " << c.w;
+  }
+}
+
 TEST(Text, UpperSjisLeavesDoubleByteCharactersAlone) {
   struct Case {
     std::string in, out;

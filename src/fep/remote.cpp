@@ -1,0 +1,163 @@
+#include "fep/remote.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace fep {
+
+namespace {
+
+// The tool answers with a digit; more than this is not an answer worth keeping.
+constexpr size_t kOutputKept = 64;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+// Owns the spawn attributes and file actions so that every way out releases them.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+// One read from the non-blocking pipe; true when it brought bytes. End of file or an error
+// closes our side of the matter (open becomes false).
+bool ReadSome(int fd, std::string& output, bool& open) {
+  char buf[256];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) {
+    open = false;
+    return false;
+  }
+  // Read on past the kept bytes, so a chatty tool never blocks on a full pipe.
+  size_t room = kOutputKept - std::min(kOutputKept, output.size());
+  output.append(buf, std::min(room, static_cast<size_t>(n)));
+  return true;
+}
+
+}  // namespace
+
+std::string FindOnPath(std::string_view path_list, std::string_view name) {
+  size_t start = 0;
+  while (start <= path_list.size()) {
+    size_t colon = path_list.find(':', start);
+    if (colon == std::string_view::npos) colon = path_list.size();
+    std::string_view entry = path_list.substr(start, colon - start);
+    start = colon + 1;
+    if (entry.empty() || entry.front() != '/') continue;
+    std::string candidate(entry);
+    if (candidate.back() != '/') candidate += '/';
+    candidate += name;
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return "";
+}
+
+RunResult RunBriefly(const std::string& program, const std::vector<std::string>& args,
+                     bool capture, std::chrono::milliseconds limit) {
+  RunResult result;
+  int out[2] = {-1, -1};
+  if (capture && ::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) return result;
+
+  SpawnSetup setup;
+  posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+  if (capture)
+    posix_spawn_file_actions_adddup2(&setup.actions, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+  // Whatever a library of ours opened without close-on-exec (the terminal, the database)
+  // stays ours.
+  posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+
+  // A process group of its own, so that a kill reaches whatever the tool started; signals the
+  // program ignores or blocks are given back their defaults.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP, SIGCHLD})
+    sigaddset(&defaults, sig);
+  posix_spawnattr_setflags(&setup.attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&setup.attr, 0);
+  posix_spawnattr_setsigmask(&setup.attr, &none);
+  posix_spawnattr_setsigdefault(&setup.attr, &defaults);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  if (capture) ::close(out[1]);
+  if (rc != 0) {
+    if (capture) ::close(out[0]);
+    return result;
+  }
+  result.started = true;
+
+  // Waits on the child's pidfd and its output together; without pidfds (an old kernel, a
+  // sandbox) the wait falls back to short naps.
+  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  bool out_open = capture;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) {
+      result.finished = true;
+      if (done == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+      break;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+
+    pollfd fds[2];
+    nfds_t n = 0;
+    if (pidfd >= 0) fds[n++] = {pidfd, POLLIN, 0};
+    if (out_open) fds[n++] = {out[0], POLLIN, 0};
+    int wait_ms = static_cast<int>(left.count());
+    if (pidfd < 0) wait_ms = std::min(wait_ms, 5);
+    if (::poll(fds, n, wait_ms) < 0 && errno != EINTR) break;
+    if (out_open) ReadSome(out[0], result.output, out_open);
+  }
+
+  if (!result.finished) {
+    ::kill(-pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  // What the tool wrote just before it ended is still in the pipe. Only what is there is
+  // read: something the tool left running may hold the pipe open.
+  while (out_open && ReadSome(out[0], result.output, out_open)) {
+  }
+  if (capture) ::close(out[0]);
+  if (pidfd >= 0) ::close(pidfd);
+  return result;
+}
+
+}  // namespace fep

@@ -1,0 +1,161 @@
+#include "store/csv.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tui/sjis.h"
+
+namespace store::csv {
+namespace {
+
+using tui::sjis::CharLength;
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The index of the first `stop` byte at or after i, walking by characters. A comma or a double
+// quote is never the trail byte of a double-byte character, but a lone lead byte before one must
+// not swallow it either: CharLength counts such a lead byte as one.
+size_t Find(std::string_view line, size_t i, char stop) {
+  while (i < line.size() && line[i] != stop) i += CharLength(line, i);
+  return i < line.size() ? i : line.size();
+}
+
+void AppendNumber(int n, std::string& out) { out += std::to_string(n); }
+
+// Appends a text field; false when it will not read back as it was.
+bool AppendText(std::string_view field, std::string& out) {
+  const std::string_view text = TrimBlanks(field);
+  bool comma = false, quote = false, line_feed = false;
+  for (const char c : text) {
+    comma |= c == ',';
+    quote |= c == '"';
+    line_feed |= c == '\n';
+  }
+  const bool leading_quote = !text.empty() && text.front() == '"';
+  if ((comma && !quote) || (leading_quote && !comma)) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += text;
+  }
+  return !(comma && quote) && !leading_quote && !line_feed;
+}
+
+}  // namespace
+
+void SplitItems(std::string_view line, std::vector<std::string_view>& items) {
+  if (TrimBlanks(line).empty()) return;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i < line.size() && line[i] == '"') {
+      const size_t start = i + 1;
+      i = Find(line, start, '"');
+      items.emplace_back(line.substr(start, i - start));
+      i = Find(line, i, ',');
+    } else {
+      const size_t start = i;
+      i = Find(line, start, ',');
+      items.emplace_back(line.substr(start, i - start));
+    }
+    if (i == line.size()) return;
+    ++i;  // past the comma: another item follows, empty when the line ends here
+  }
+}
+
+NumberFault ParseNumber(std::string_view item, int& value) {
+  const std::string_view s = TrimBlanks(item);
+  value = 0;
+  if (s.empty()) return NumberFault::kNone;
+  size_t i = 0;
+  const bool negative = s[0] == '-';
+  if (s[0] == '-' || s[0] == '+') ++i;
+
+  // The integer part is summed only while it can still be in range, so no digit string
+  // overflows; more digits than that are out of range once the syntax is known to be right.
+  long whole = 0;
+  bool big = false;
+  size_t digits = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) {
+    if (whole > 100000) {
+      big = true;
+    } else {
+      whole = whole * 10 + (s[i] - '0');
+    }
+  }
+  int first_fraction = 0;   // the first digit after the point
+  bool more_fraction = false;  // any non-zero digit after that one
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    for (size_t k = 0; i < s.size() && IsDigit(s[i]); ++i, ++k, ++digits) {
+      if (k == 0) {
+        first_fraction = s[i] - '0';
+      } else if (s[i] != '0') {
+        more_fraction = true;
+      }
+    }
+  }
+  if (digits == 0 || i != s.size()) return NumberFault::kNotDecimal;
+  if (big) return NumberFault::kOutOfRange;
+
+  // A half goes to the even neighbour, as the screen's centring does.
+  if (first_fraction > 5 || (first_fraction == 5 && (more_fraction || whole % 2 == 1))) ++whole;
+  const long signed_value = negative ? -whole : whole;
+  if (!InIntRange(signed_value)) return NumberFault::kOutOfRange;
+  value = static_cast<int>(signed_value);
+  return NumberFault::kNone;
+}
+
+ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
+  auto item = [&](int k) {
+    return static_cast<size_t>(k) <= items.size() ? items[static_cast<size_t>(k - 1)] : std::string_view();
+  };
+  d.mizoran = item(1);
+  d.janru = item(2);
+  d.book = item(3);
+  const std::pair<int, int*> numbers[] = {{kPageItem, &d.page}, {kJikanItem, &d.jikan}, {kCalItem, &d.cal}};
+  for (const auto& [k, field] : numbers) {
+    const NumberFault fault = ParseNumber(item(k), *field);
+    if (fault != NumberFault::kNone) return {k, fault};
+  }
+  d.hizuke = item(7);
+  for (int i = 1; i <= kIngredients; ++i) d.SetIngredient(i, item(7 + i));
+  d.memo = item(kItems);
+  d.Normalize();
+  return {};
+}
+
+bool AppendDishLine(const Dish& d, std::string& out) {
+  bool faithful = true;
+  auto text = [&](std::string_view field) {
+    faithful &= AppendText(field, out);
+    out += ',';
+  };
+  auto number = [&](int n) {
+    AppendNumber(n, out);
+    out += ',';
+  };
+  text(d.mizoran);
+  text(d.janru);
+  text(d.book);
+  number(d.page);
+  number(d.jikan);
+  number(d.cal);
+  text(d.hizuke);
+  const std::string_view zairyou = d.zairyou;
+  for (size_t i = 0; i < kIngredients; ++i) {
+    text(zairyou.substr(std::min(zairyou.size(), i * kIngredientWidth), kIngredientWidth));
+  }
+  faithful &= AppendText(d.memo, out);
+  out += "\r\n";
+  return faithful;
+}
+
+}  // namespace store::csv

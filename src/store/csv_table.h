@@ -1,0 +1,39 @@
+// CSV import into the dish table and export from it: the table work of the CSV commands,
+// without the screen. Files are read and written by the callers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/dish_table.h"
+#include "store/files.h"
+
+namespace store {
+
+struct CsvImport {
+  // Not ok when nothing was imported because of a fault of the file; the message (Shift-JIS)
+  // names the dish by its place in the file, its line and the item.
+  Status status = Status::Ok();
+  int dishes = 0;  // dishes added
+};
+
+// Adds the dishes of a CSV file's lines: 14 items each, line ends being no boundary; blank
+// lines and a final 1A byte are ignored, and a file that ends inside a dish gives that dish
+// with its missing items empty. The dishes are numbered one after another after the highest
+// NUMBER of the table (in file order) and take the CHECK of that highest dish (0 when the table
+// is empty). All of them go in in one transaction, or none: a number item that is not decimal
+// or out of range, a dish past dish_limit dishes in the table, or a dish number past 32767
+// refuses the whole file.
+CsvImport ImportCsv(DishTable& table, const std::vector<std::string>& lines, int dish_limit);
+
+struct CsvExport {
+  std::string content;  // the file's bytes
+  int dishes = 0;       // dishes written
+  int unfaithful = 0;   // dishes with a text that will not read back as it was (csv::AppendDishLine)
+};
+
+// The CSV file of the dishes with these numbers, in this order, each the first record of its
+// number as the index "Normal" finds it; a number no record has is skipped.
+CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers);
+
+}  // namespace store

@@ -1,0 +1,132 @@
+#include "store/master_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "store/fd.h"
+#include "tui/sjis.h"
+
+namespace store {
+
+namespace {
+
+using tui::sjis::Sj;
+
+constexpr char kEndOfFile = '\x1A';
+
+std::string ReadReason(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+      return Sj(u8"読み込みが許可されていません");
+    case EISDIR:
+      return Sj(u8"フォルダです");
+    default:
+      return Sj(u8"読み込みエラーです");
+  }
+}
+
+Status Unreadable(const std::string& name, const std::string& reason, MasterList& list) {
+  list.entries.clear();
+  list.rest.clear();
+  list.unusable = true;
+  return Status::Error(name + Sj(u8" を読めません(") + reason + ")");
+}
+
+// A file the user has not allowed us to write is left alone even where the folder would let
+// a rename replace it.
+Status RefuseReadOnly(const std::string& name, const std::string& path) {
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS))
+    return Status::Error(name + Sj(u8" を書き込めません(書き込みが許可されていません)"));
+  return Status::Ok();
+}
+
+// The file code's messages name the host path, which is UTF-8 for a Japanese name; the
+// message line shows Shift-JIS, and the user knows the file by the name they gave.
+Status Named(Status st, const std::string& name, const std::string& path) {
+  if (st.ok() || path == name) return st;
+  std::string m = st.message();
+  for (size_t at = m.find(path); at != std::string::npos; at = m.find(path, at + name.size()))
+    m.replace(at, path.size(), name);
+  return Status::Error(std::move(m));
+}
+
+// Splits the text into entries; once the list is full, the unread bytes go to list.rest.
+// A line ends at LF with its CR dropped; a CR that ends the file is the end of a last line
+// whose LF went missing, as files of the old machine end.
+void Split(std::string_view text, MasterList& list) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (list.full()) {
+      list.rest.assign(text.substr(pos));
+      return;
+    }
+    size_t lf = text.find('\n', pos);
+    size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+    size_t end = lf == std::string_view::npos ? text.size() : lf;
+    if (end > pos && text[end - 1] == '\r') --end;
+    list.entries.emplace_back(text.substr(pos, end - pos));
+    pos = next;
+  }
+}
+
+}  // namespace
+
+Status LoadMasterList(const std::string& name, MasterKind kind, MasterList& list) {
+  list = MasterList(kind);
+  const std::string path = HostPath(name);
+
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return Unreadable(name, ReadReason(errno), list);
+    // Loading leaves an empty file behind. O_EXCL keeps a dangling link from being
+    // followed; a failure here shows at the first save, which names its reason.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+    return Status::Ok();
+  }
+
+  // O_NONBLOCK: a FIFO of that name must not hang the program; it is refused below.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return Unreadable(name, ReadReason(errno), list);
+  if (::fstat(fd.get(), &st) != 0) return Unreadable(name, ReadReason(errno), list);
+  if (S_ISDIR(st.st_mode)) return Unreadable(name, ReadReason(EISDIR), list);
+  if (!S_ISREG(st.st_mode)) return Unreadable(name, Sj(u8"通常のファイルではありません"), list);
+
+  std::string bytes;
+  if (!ReadAll(fd.get(), bytes)) return Unreadable(name, ReadReason(errno), list);
+  std::string_view text(bytes);
+  text = text.substr(0, text.find(kEndOfFile));
+  Split(text, list);
+  return Status::Ok();
+}
+
+Status SaveMasterList(const std::string& name, const MasterList& list) {
+  if (list.unusable || list.entries.empty()) return Status::Ok();
+  const std::string path = HostPath(name);
+  if (Status st = RefuseReadOnly(name, path); !st.ok()) return st;
+  std::string content = JoinCrLf(list.entries);
+  content += list.rest;
+  return Named(ReplaceFile(path, content), name, path);
+}
+
+Status DeleteMasterList(const std::string& name, const MasterList& list) {
+  if (list.unusable) return Status::Ok();
+  const std::string path = HostPath(name);
+  if (!list.rest.empty()) {
+    if (Status st = RefuseReadOnly(name, path); !st.ok()) return st;
+    return Named(ReplaceFile(path, list.rest), name, path);
+  }
+  if (!FileExists(path)) return Status::Ok();
+  if (Status st = RefuseReadOnly(name, path); !st.ok()) return st;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return Status::Error(name + Sj(u8" を削除できません"));
+  return Status::Ok();
+}
+
+}  // namespace store

@@ -1,0 +1,55 @@
+// The list screen's rows drawn from texts that end in half a character: whatever a stored
+// dish or a master list holds, each field keeps its columns and its closing bracket.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "browse/list_view.h"
+#include "tui/script_console.h"
+#include "tui/sjis.h"
+
+namespace browse {
+namespace {
+
+class ListScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    con_.Init();
+    p_.palette.Set("COLOR");
+    p_.settings.display = "COLOR";
+    p_.current = CurrentFields(nullptr, p_.widths);
+  }
+  // The bytes of a screen row, one per cell (a double-width character gives its two bytes).
+  std::string Cells(int row) const {
+    std::string s;
+    for (int col = 1; col <= tui::Screen::kCols; ++col) s += con_.screen().CellSjis(row, col);
+    return s;
+  }
+
+  std::ostringstream out_;
+  tui::ScriptConsole con_{{}, std::nullopt, false, out_};
+  program::Program p_{con_};
+};
+
+// 0x96 is the lead byte of 味 and the bar graphic; followed by "]" (a trail byte) it would
+// pair with it into another character and the bracket would be gone.
+TEST_F(ListScreenTest, ALeadByteWithoutItsTrailNeverTakesTheBracket) {
+  p_.current.name = std::string(29, 'n') + "\x96";
+  p_.current.zairyou[2] = std::string(19, 'z') + "\x96";
+  p_.current.memo = std::string(69, 'm') + "\x87";
+  DrawDetailArea(p_);
+  EXPECT_EQ(Cells(19).substr(0, 37), tui::sjis::Sj(u8" 献立[") + std::string(29, 'n') + " ]");
+  EXPECT_EQ(Cells(21).substr(51, 22), "[" + std::string(19, 'z') + " ]");
+  EXPECT_EQ(Cells(23).substr(6, 71), std::string(69, 'm') + " ]");
+
+  p_.conditions.janru = std::string(19, 'g') + "\x96";
+  p_.conditions.book = std::string(29, 'b') + "\x96";
+  RedrawListFrame(p_);
+  EXPECT_EQ(Cells(17).substr(55, 21), std::string(19, 'g') + " ]");
+  EXPECT_EQ(Cells(18).substr(17, 31), std::string(29, 'b') + " ]");
+}
+
+}  // namespace
+}  // namespace browse

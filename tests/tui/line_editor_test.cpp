@@ -1,0 +1,115 @@
+#include "tui/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_console.h"
+#include "tui/keys.h"
+#include "tui/sjis.h"
+
+namespace tui {
+namespace {
+
+using key::Special;
+
+const std::string kRight = Special(key::kRight), kLeft = Special(key::kLeft),
+                  kDel = Special(key::kDel), kClr = Special(key::kClr), kIns = Special(key::kIns),
+                  kUp = Special(key::kUp), kDown = Special(key::kDown), kHelp = Special(key::kHelp),
+                  kF1 = Special(key::kF1), kF10 = Special(key::kF1 + 9);
+
+void RunCases(const std::vector<StepCase>& cases) { RunStepCases(cases, LineEditStep); }
+
+TEST(LineEditStep, TypingMovingAndDeleting) {
+  const std::string a = J(u8"ア");
+  RunCases({
+      {"insert a digit", "123  ", 2, true, {"9"}, "ze", "1923 ", 3, 0},
+      {"overwrite a digit", "123  ", 2, false, {"9"}, "ze", "193  ", 3, 0},
+      {"typing on the last place replaces it", "abcde", 5, true, {"x"}, "ze", "abcdx", 5, 0},
+      {"BS on the last place blanks it", "abcdx", 5, true, {"\b"}, "ze", "abcd ", 5, 0},
+      {"BS after that removes the one before", "abcd ", 5, true, {"\b"}, "ze", "abc  ", 4, 0},
+      {"BS on the first place blanks it", "abc  ", 1, true, {"\b"}, "ze", " bc  ", 1, 0},
+      {"insert into a full field drops the last byte", "abcde", 1, true, {"x"}, "ze", "xabcd", 2, 0},
+      {"a double-byte insert drops two", "abcde", 1, true, {a}, "ze", a + "abc", 3, 0},
+      {"no room for a double-byte character", "abcde", 5, true, {a}, "ze", "abcde", 5, 0},
+      {"double-byte at width - 1 stays on it", "abcde", 4, true, {a}, "ze", "abc" + a, 4, 0},
+      {"right over a double-byte character", a + "bc", 1, true, {kRight}, "ze", a + "bc", 3, 0},
+      {"left over a double-byte character", a + "bc", 3, true, {kLeft}, "ze", a + "bc", 1, 0},
+      {"right stays before a last double-byte", "ab" + a, 3, true, {kRight}, "ze", "ab" + a, 3, 0},
+      {"DEL of a double-byte character", a + "bc ", 1, true, {kDel}, "ze", "bc   ", 1, 0},
+      {"DEL of a single byte", "abc", 2, true, {kDel}, "ze", "ac ", 2, 0},
+      {"BS of a double-byte character", "x" + a + "y", 4, true, {"\b"}, "ze", "xy  ", 2, 0},
+      {"CLR empties the field", "abc", 3, true, {kClr}, "ze", "   ", 1, 0},
+      {"CTRL+K goes home", "abc", 3, true, {"\x0b"}, "ze", "abc", 1, 0},
+      {"INS toggles to overwrite", "abc", 1, true, {kIns, "x"}, "ze", "xbc", 2, 0},
+      {"control characters are ignored", "abc", 2, true, {"\x01", "\x1f"}, "ze", "abc", 2, 0},
+  });
+}
+
+TEST(LineEditStep, EndingKeys) {
+  RunCases({
+      {"RET", "abc", 2, true, {"\r"}, "ze", "abc", 2, 'z'},
+      {"ESC", "abc", 2, true, {"\x1b"}, "ze", "abc", 2, 'e'},
+      {"keys not in the set are ignored", "abc", 2, true, {kUp, kDown, kF1, "\t", kHelp}, "ze", "abc", 2, 0},
+      {"up, down, help, tab in the set", "abc", 2, true, {kUp}, "uohtpn", "abc", 2, 'u'},
+      {"down", "abc", 2, true, {kDown}, "uohtpn", "abc", 2, 'o'},
+      {"help", "abc", 2, true, {kHelp}, "uohtpn", "abc", 2, 'h'},
+      {"tab", "abc", 2, true, {"\t"}, "uohtpn", "abc", 2, 't'},
+      {"roll up", "abc", 2, true, {Special(key::kRollUp)}, "uohtpn", "abc", 2, 'p'},
+      {"roll down", "abc", 2, true, {Special(key::kRollDown)}, "uohtpn", "abc", 2, 'n'},
+      {"F10 is 0", "abc", 2, true, {kF10}, "z0", "abc", 2, '0'},
+      {"F1 is 1", "abc", 2, true, {kF1}, "z1", "abc", 2, '1'},
+      {"right moves before the last place", "abc", 2, true, {kRight}, "zr", "abc", 3, 0},
+      {"right ends on the last place", "abc", 3, true, {kRight}, "zr", "abc", 3, 'r'},
+      {"left moves after the first place", "abc", 2, true, {kLeft}, "zl", "abc", 1, 0},
+      {"left ends on the first place", "abc", 1, true, {kLeft}, "zl", "abc", 1, 'l'},
+  });
+}
+
+// The faults of walking back by bytes and of leaving half a character in the field.
+TEST(LineEditStep, FieldKeepsWholeCharacters) {
+  const std::string n = J(u8"ン"), a = J(u8"ア"), i = J(u8"イ");
+  ASSERT_EQ(n, "\x83\x93");  // its trail byte also passes the lead-byte test
+  RunCases({
+      {"left after a trail byte that looks like a lead", n + "1  ", 4, true, {kLeft}, "ze", n + "1  ", 3, 0},
+      {"BS after a trail byte that looks like a lead", n + "1  ", 4, true, {"\b"}, "ze", n + "   ", 3, 0},
+      {"a single byte over a lead byte blanks the trail", a + "bc ", 1, false, {"x"}, "ze", "x bc ", 2, 0},
+      {"a double-byte over a single and a lead", "a" + a + "b ", 1, false, {i}, "ze", i + " b ", 3, 0},
+      {"an insert pushing out half a character", "abc" + a, 1, true, {"x"}, "ze", "xabc ", 2, 0},
+      {"a double-byte insert pushing out half", "ab" + a + "c", 1, true, {i}, "ze", i + "ab ", 3, 0},
+      {"BS on the first place blanks a whole character", a + "b", 1, true, {"\b"}, "ze", "  b", 1, 0},
+      {"a lone lead byte key is ignored", "abc", 1, true, {"\x83"}, "ze", "abc", 1, 0},
+      {"a lead byte with no trail is ignored", "abc", 1, true, {std::string("\x83\x20")}, "ze", "abc", 1, 0},
+  });
+}
+
+TEST(EditLine, DrawsTheFieldAndShowsTheMode) {
+  KeyConsole con;
+  con.Type({{"a"}, {kIns}, {"b"}, {"\r"}});
+  std::string text = "xyz  ";
+  const Field f{5, 10, 5};
+  EXPECT_EQ(EditLine(con, f, text, "ze"), 'z');
+  EXPECT_EQ(text, "abyz ");
+  // Insert mode shows a block, overwrite mode a low bar; the cursor is on the place.
+  ASSERT_EQ(con.seen().size(), 4u);
+  EXPECT_EQ(con.seen()[0].first, 0);
+  EXPECT_EQ(con.seen()[1].col, 11);
+  EXPECT_EQ(con.seen()[2].first, 13);
+  EXPECT_EQ(con.seen()[2].last, 15);
+  EXPECT_TRUE(con.seen()[2].shown);
+  // Left in normal colour.
+  EXPECT_EQ(con.screen().RowText(5).substr(9, 5), "abyz ");
+  EXPECT_EQ(con.screen().At(5, 10).attr, kAttrWhite);
+}
+
+TEST(EditLine, TextOfTheWrongWidthIsFitted) {
+  KeyConsole con;
+  con.Type({{"\r"}});
+  std::string text = "ab" + J(u8"ア");  // cut by a width of 3
+  EditLine(con, Field{1, 1, 3}, text, "z");
+  EXPECT_EQ(text, "ab ");
+}
+
+}  // namespace
+}  // namespace tui

@@ -48,10 +48,10 @@ std::string AsTerminalShows(const std::string& row) {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-Tmux::Tmux(const std::string& folder, const std::string& env)
+Tmux::Tmux(const std::string& folder, const std::string& env, const std::string& after)
     : socket_("bansan-test-" + std::to_string(getpid())) {
   Run("new-session -d -x 80 -y 25 -c '" + folder + "' '" + env + " ASAN_OPTIONS=detect_leaks=0 " +
-      std::string(BANSAN_BINARY) + "'");
+      std::string(BANSAN_BINARY) + after + "'");
 }
 
 Tmux::~Tmux() { Run("kill-server 2>/dev/null"); }
@@ -78,6 +78,25 @@ std::vector<std::string> Tmux::WaitFor(int r, const std::string& wanted) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return rows;
+}
+
+std::vector<std::string> Tmux::WaitUntil(const std::function<bool(const std::vector<std::string>&)>& ok) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < 200; ++i) {
+    rows = Screen();
+    if (ok(rows)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return rows;
+}
+
+void Tmux::Resize(int cols, int rows) {
+  Run("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
+bool Tmux::Ended() {
+  for (int i = 0; i < 200 && Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return !Alive();
 }
 
 bool Tmux::Alive() {

@@ -2,6 +2,7 @@
 // tests that go through a real terminal.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ bool HaveTmux();
 
 class Tmux {
  public:
-  // Starts bansan in folder; env ("NAME=value ...", quoted for the shell) goes before it.
-  explicit Tmux(const std::string& folder, const std::string& env = "");
+  // Starts bansan in folder; env ("NAME=value ...", quoted for the shell) goes before it,
+  // after (shell text: a redirection, a following command) after its name.
+  explicit Tmux(const std::string& folder, const std::string& env = "", const std::string& after = "");
   ~Tmux();
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
@@ -29,7 +31,13 @@ class Tmux {
   std::vector<std::string> Screen();
   // Waits (up to 10 s) until row r (1-25) reads as wanted; returns the screen seen last.
   std::vector<std::string> WaitFor(int r, const std::string& wanted);
+  // Waits (up to 10 s) until ok(rows) holds; returns the screen seen last.
+  std::vector<std::string> WaitUntil(const std::function<bool(const std::vector<std::string>&)>& ok);
+  // Sets the pane's size, which the program learns as a terminal resize.
+  void Resize(int cols, int rows);
   bool Alive();
+  // Waits (up to 10 s) for the program to end; false when it still runs.
+  bool Ended();
 
  private:
   void Run(const std::string& args);

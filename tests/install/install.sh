@@ -30,10 +30,13 @@ grep -q "@PROJECT_VERSION@" "$build/man/bansan.1" "$build/man/ja/bansan.1" &&
   bad "a manual page still holds @PROJECT_VERSION@"
 grep -q "\"bansan $version\"" "$build/man/bansan.1" || bad "the English page does not carry $version"
 
-# Every sample file, byte for byte (new samples come along by themselves).
+# Every sample file, byte for byte (new samples come along by themselves), and nothing else.
 for f in "$src"/samples/*; do
   cmp -s "$f" "$usr/share/bansan/$(basename "$f")" || bad "usr/share/bansan lacks $(basename "$f") as in samples/"
 done
+shipped=$(cd "$usr/share/bansan" && ls -A | sort | tr '\n' ' ')
+wanted=$(cd "$src/samples" && { ls; echo new-ledger; } | sort | tr '\n' ' ')
+[ "$shipped" = "$wanted" ] || bad "usr/share/bansan holds $shipped, not $wanted"
 
 [ "$("$bansan" --version)" = "bansan $version" ] || bad "bansan --version: $("$bansan" --version)"
 

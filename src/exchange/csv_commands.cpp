@@ -1,7 +1,5 @@
 #include "exchange/csv_commands.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,23 +65,22 @@ void ImportCsv(program::Program& p) {
     const std::optional<TypedFile> file =
         AskFile(p, typed, u8"11入力するファイル名を入力してください.");
     if (!file) break;
-    struct stat st;
-    if (::stat(file->path.c_str(), &st) != 0) {
+    const store::FileKind kind = store::KindOf(file->path);
+    if (kind == store::FileKind::kMissing) {
       p.msg.Acknowledge(Sj(u8"そのファイルはありません."), kRow);
       continue;
     }
-    // Tested before the file is opened: a FIFO or a device would wait, or never end.
-    if (!S_ISREG(st.st_mode)) {
+    if (kind != store::FileKind::kRegular) {
       p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
       continue;
     }
     p.msg.ShowWait(Sj(u8"入力中"), kRow);
-    const std::optional<std::vector<std::string>> lines = store::ReadLines(file->path);
-    if (!lines) {
-      p.msg.Acknowledge(file->name + Sj(u8" を読めません."), kRow);
+    std::vector<std::string> lines;
+    if (const store::Status read = store::ReadLines(file->path, lines); !read.ok()) {
+      p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const store::CsvImport imported = store::ImportCsv(*p.table, *lines, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
@@ -118,14 +115,12 @@ void ExportCsv(program::Program& p) {
         p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
         continue;
       }
-      struct stat st;
-      if (::stat(file->path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-          p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
-          continue;
-        }
-        if (!p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) continue;
+      const store::FileKind kind = store::KindOf(file->path);
+      if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
+        p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+        continue;
       }
+      if (kind == store::FileKind::kRegular && !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) continue;
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
       const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
       const store::Status written = store::ReplaceFile(file->path, exported.content);

@@ -16,7 +16,8 @@ struct sqlite3;
 namespace store {
 
 // Any failure of the store: the file is not a dish database, the disk failed, a value is out
-// of range. Commands do not handle it; the program ends cleanly with its message.
+// of range, the file was deleted or is locked by another program for more than 5 seconds.
+// Commands do not handle it; the program ends cleanly with its message.
 class StoreError : public std::runtime_error {
  public:
   StoreError(const std::string& file, const std::string& reason)
@@ -62,6 +63,14 @@ class DishTable {
   void Delete();
 
   int Count() const;
+
+  // The row ids of all records in the order of the current index. A row id names a record for
+  // SetNumber whatever its other columns hold.
+  std::vector<long long> RowIds() const;
+  // Gives the record with that row id the number n, unless it has it already; true when it
+  // changed. Only NUMBER is written, so no other column changes its stored form. Leaves no
+  // position (AtEnd), since records held for the moves may show the old numbers.
+  bool SetNumber(long long rowid, int n);
 
   // Work on many records at once: everything between construction and Commit happens whole
   // or not at all; a Transaction destroyed without Commit rolls back.

@@ -14,8 +14,6 @@
 namespace e2e {
 namespace {
 
-const std::string kBlank30(30, ' '), kBlank20(20, ' ');
-
 // A UTF-8 text blank-padded to w columns (each non-ASCII character of these tests takes two).
 std::string Pad(const std::string& s, size_t w) {
   size_t cols = 0;

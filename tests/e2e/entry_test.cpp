@@ -2,10 +2,13 @@
 // lists on HELP and the registration of unknown genres, books and ingredients on saving.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <sstream>
 
 #include "e2e/e2e.h"
+#include "e2e/fake_remote.h"
+#include "e2e/tmux.h"
 #include "store/dish_table.h"
 
 namespace e2e {
@@ -192,6 +195,45 @@ TEST(EntryForm, LeftGoesBackAFieldAndHelpChoosesAGenre) {
   EXPECT_NE(s.Row(19).find("ｼﾞｬﾝﾙ[洋食"), std::string::npos);
   EXPECT_EQ(s.header.substr(s.header.find("cursor")), "cursor 19 45 shown beeps 0");
   EXPECT_TRUE(Stored(f).empty());
+}
+
+// A dish typed through a real terminal: UTF-8 in, the same Shift-JIS bytes in the database,
+// with the input method switched on around each text field and off after it.
+TEST(EntryForm, JapaneseTypedInTheTerminalIsStoredInShiftJis) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  Folder f;
+  FakeRemote remote(f.dir());
+  f.WriteSjisLines("MIZORAN.CFG", {"FEP = ON"});
+  f.WriteSjisLines("MIZORAN.JAN", {"和食                "});
+  f.WriteSjisLines("MIZORAN.ZAI", {"豚肉                ", "白菜                "});
+  f.Dishes({});
+  Tmux tmux(f.path(), "PATH=" + remote.path());
+  tmux.WaitUntil([](const std::vector<std::string>& rows) { return rows[23].find("選択") != std::string::npos; });
+  tmux.Keys("IC");
+  tmux.WaitUntil([](const std::vector<std::string>& rows) { return rows[23].find("名前") != std::string::npos; });
+  // Name, genre, book (empty), page, time, calories, two ingredients, four empty, memo.
+  for (const char* field : {"豚肉と白菜の重ね蒸し", "和食", "", "58", "20", "310", "豚肉", "白菜", "", "", "", "", "ポン酢で"}) {
+    if (*field) tmux.Keys(std::string("-l ") + field);
+    tmux.Keys("Enter");
+  }
+  tmux.WaitUntil([](const std::vector<std::string>& rows) { return rows[2].find("重ね蒸し") != std::string::npos; });
+  tmux.Keys("Escape");
+  tmux.WaitUntil([](const std::vector<std::string>& rows) { return rows[23].find("選択") != std::string::npos; });
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.Ended());
+
+  const std::vector<store::Dish> dishes = Stored(f);
+  ASSERT_EQ(dishes.size(), 1u);
+  store::Dish want = MakeDish(1, "豚肉と白菜の重ね蒸し", "和食", "", 58, 20, 310, {"豚肉", "白菜"}, "", "ポン酢で");
+  want.hizuke = "      ";
+  EXPECT_EQ(dishes[0], want);
+  // On and off around each of the ten text fields and the next dish's name, left with ESC;
+  // off once more on leaving the form.
+  std::string calls;
+  for (int i = 0; i < 11; ++i) calls += "-o\n-c\n";
+  EXPECT_EQ(remote.Calls(), calls + "-c\n");
 }
 
 }  // namespace

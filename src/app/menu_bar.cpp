@@ -146,8 +146,6 @@ bool RunMenu(Program& p, int menu) {
 void RunMenuEntry(Program& p, int menu, int entry) {
   const MenuEntry& e = MenuAt(menu).entries.at(static_cast<size_t>(entry - 1));
   if (!e.key.empty()) {
-    // The entry form is bound to INS and RET by its own module; until then those entries
-    // find no binding and do nothing, like the keys themselves.
     if (const KeyBinding* b = FindBinding(e.key)) b->command(p);
   } else if (e.command != nullptr) {
     e.command(p);

@@ -39,8 +39,14 @@ std::string AsTerminalShows(const std::string& row) {
     size_t start = i;
     auto cp = tui::sjis::DecodeUtf8(row, i);
     if (!cp) break;
+    // The one-cell graphics: the full block is drawn as a blank in the cell's colour, the
+    // vertical bar as one column.
+    if (*cp == U'\u2588') {
+      out += ' ';
+      continue;
+    }
     out.append(row, start, i - start);
-    const bool single = *cp < 0x80 || (*cp >= 0xFF61 && *cp <= 0xFF9F);
+    const bool single = *cp < 0x80 || *cp == U'\u2502' || (*cp >= 0xFF61 && *cp <= 0xFF9F);
     if (!single && ::wcwidth(static_cast<wchar_t>(*cp)) == 1) out += ' ';
   }
   return RTrim(out);

@@ -9,7 +9,8 @@
 namespace e2e {
 
 // A snapshot row as a terminal draws it: a glyph that the terminal shows one column wide
-// although it takes two cells (arrows, ○, Greek) is followed by the blank the console adds.
+// although it takes two cells (arrows, ○, Greek) is followed by the blank the console adds;
+// the one-cell full block shows as a blank.
 // Trailing blanks are dropped. Needs a UTF-8 LC_CTYPE.
 std::string AsTerminalShows(const std::string& row);
 

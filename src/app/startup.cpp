@@ -6,6 +6,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "store/files.h"
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -30,6 +31,16 @@ void OpenDishTable(Program& p) {
   // would be overwritten, its dishes lost.
   if (config::IsConfigurationFile(path)) {
     throw store::StoreError(shown, "設定ファイルの名前です. 献立データベースには使えません");
+  }
+  // A master list saved under the database's name would replace every dish by its lines.
+  const std::pair<const char*, const std::string*> masters[] = {
+      {"JANRUFILE", &p.settings.janru_file},
+      {"BOOKFILE", &p.settings.book_file},
+      {"ZAIRYOUFILE", &p.settings.zairyou_file}};
+  for (const auto& [key, file] : masters) {
+    if (store::SameFile(path, store::HostPath(*file))) {
+      throw store::StoreError(shown, std::string(key) + " の一覧ファイルと同じファイルです");
+    }
   }
   switch (store::KindOf(path)) {
     case store::FileKind::kMissing:

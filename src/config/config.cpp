@@ -1,5 +1,6 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -44,6 +45,21 @@ bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line[0] ==
 
 std::string KeyLine(size_t key, std::string_view value) {
   return std::string(kKeys[key]) + " = " + std::string(value);
+}
+
+// The file's lines as the original's text-mode read gave them: up to the end-of-file byte
+// (0x1A) that DOS editors append, and with a lone CR ending a line as well; a file of CR-only
+// line ends would otherwise be one line, and the exit would rewrite it as a single key.
+store::Status ReadFileLines(const std::string& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  store::Status read = store::ReadFile(path, bytes, kMaxConfigBytes);
+  if (!read.ok()) return read;
+  bytes.resize(std::min(bytes.find('\x1A'), bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) bytes[i] = '\n';
+  }
+  lines = store::SplitLines(bytes);
+  return read;
 }
 
 }  // namespace
@@ -128,7 +144,7 @@ store::Status Read(Settings& s) {
     return store::Status::Ok();
   }
   std::vector<std::string> lines;
-  store::Status read = store::ReadLines(path, lines, kMaxConfigBytes);
+  store::Status read = ReadFileLines(path, lines);
   if (!read.ok()) {
     ApplyDefaults(s);
     return store::Status::Error(read.message() + tui::sjis::Sj(u8" 既定の設定で続けます."));
@@ -145,8 +161,9 @@ store::Status Write(const Settings& s, bool add_database_line) {
   } else {
     std::vector<std::string> old;
     // Writing fresh lines over a file that could not be read would throw its lines away.
-    if (store::Status read = store::ReadLines(path, old, kMaxConfigBytes); !read.ok()) return read;
-    lines = RewriteLines(old, s, add_database_line);
+    if (store::Status read = ReadFileLines(path, old); !read.ok()) return read;
+    // An empty file has no line to keep, and without lines no setting would ever be saved.
+    lines = old.empty() ? FreshLines(s) : RewriteLines(old, s, add_database_line);
   }
   return store::ReplaceFile(path, store::JoinCrLf(lines), kConfigTemp);
 }

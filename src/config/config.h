@@ -58,8 +58,9 @@ void ApplyDefaults(Settings& s);
 // a first run and reads as empty. A file that cannot be read (no permission, a folder, a FIFO,
 // too large) gives the defaults and a message naming it.
 store::Status Read(Settings& s);
-// Writes MIZORAN.CFB whole and renames it over MIZORAN.CFG (see RewriteLines and FreshLines).
-// A configuration that exists but cannot be read is not replaced.
+// Writes MIZORAN.CFB whole and renames it over MIZORAN.CFG (see RewriteLines; FreshLines for
+// a missing or empty file). A configuration that exists but cannot be read is not replaced.
+// Both read the file's lines up to a 0x1A end-of-file byte, a lone CR also ending a line.
 store::Status Write(const Settings& s, bool add_database_line = false);
 
 // The host file is the configuration or its temporary file, by name in the current folder

@@ -280,6 +280,35 @@ TEST(ConfigFileTest, TheConfigurationAndItsTemporaryAreKnownByNameAndByFile) {
   for (const Case& c : cases) EXPECT_EQ(IsConfigurationFile(c.path), c.is_configuration) << c.path;
 }
 
+// Files from other editors: an end-of-file byte, CR-only line ends, no bytes at all.
+TEST(ConfigFileTest, FilesOfOtherEditorsKeepTheirLines) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string alarm_read;
+    std::string written;  // after setting ALARM to ON
+  };
+  const Case cases[] = {
+      {"end-of-file byte", "ALARM = OFF\r\n\x1A", "OFF", "ALARM = ON\r\n"},
+      {"text after the end-of-file byte", "ALARM = OFF\x1A\r\nFEP = ON\r\n", "OFF", "ALARM = ON\r\n"},
+      {"CR only", "; mine\rALARM = OFF\rFEP = OFF\r", "OFF", "; mine\r\nALARM = ON\r\nFEP = OFF\r\n"},
+      {"no final line end", "FEP = OFF\r\nALARM = OFF", "OFF", "FEP = OFF\r\nALARM = ON\r\n"},
+      {"empty file", "", "",
+       "MIZORANFILE = MIZORAN.MIZ\r\nJANRUFILE = MIZORAN.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n"
+       "ZAIRYOUFILE = MIZORAN.ZAI\r\nALARM = ON\r\nLEARN = OFF\r\nDISPLAY = COLOR\r\nFEP = OFF\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir(true);
+    dir.Write(kConfigFile, c.bytes);
+    Settings s;
+    ASSERT_TRUE(Read(s).ok()) << c.name;
+    EXPECT_EQ(s.alarm, c.alarm_read) << c.name;
+    s.alarm = "ON";
+    ASSERT_TRUE(Write(s).ok()) << c.name;
+    EXPECT_EQ(dir.Read(kConfigFile), c.written) << c.name;
+  }
+}
+
 TEST(ConfigFileTest, FailedWriteReportsAndLeavesFileWhole) {
   TempDir dir(true);
   const std::string old = "ALARM = OFF\r\n; keep me\r\n";

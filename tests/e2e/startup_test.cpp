@@ -217,6 +217,8 @@ TEST(StartUp, ARefusedDatabaseNameSaysWhyAndDoesNotStick) {
        "フォルダです"},
       {"PIPE.MIZ", [](Folder& f) { ASSERT_EQ(mkfifo(f.dir().File("PIPE.MIZ").c_str(), 0644), 0); },
        "通常のファイルではありません"},
+      // Not made yet, it would become a database that the first save of the genres replaces.
+      {"MIZORAN.JAN", [](Folder&) {}, "JANRUFILE の一覧ファイルと同じファイルです"},
   };
   for (const Case& c : cases) {
     for (const bool has_configuration : {true, false}) {
@@ -234,6 +236,7 @@ TEST(StartUp, ARefusedDatabaseNameSaysWhyAndDoesNotStick) {
         EXPECT_FALSE(f.dir().Exists("MIZORAN.CFG"));
       }
       EXPECT_FALSE(f.dir().Exists("GOOD.MIZ"));
+      EXPECT_FALSE(f.dir().Exists("MIZORAN.JAN"));
     }
   }
 }
@@ -250,7 +253,7 @@ TEST(StartUp, NamesWithControlBytesOrBrokenShiftJisAreRefused) {
     EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "ALARM = OFF\r\n");
     EXPECT_FALSE(f.dir().Exists("A.MIZ"));
   }
-  for (const std::string line : {std::string("MIZORANFILE = A\0B.MIZ", 22), std::string("MIZORANFILE = A\x1b.MIZ"),
+  for (const std::string& line : {std::string("MIZORANFILE = A\0B.MIZ", 22), std::string("MIZORANFILE = A\x1b.MIZ"),
                                  std::string("MIZORANFILE = A.MIZ\x96")}) {
     Folder f;
     f.dir().Write("MIZORAN.CFG", line + "\r\n");

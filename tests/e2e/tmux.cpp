@@ -64,6 +64,8 @@ Tmux::~Tmux() { Run("kill-server 2>/dev/null"); }
 
 void Tmux::Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
 
+void Tmux::PipeOutput(const std::string& file) { Run("pipe-pane -o -t 0 'cat >> " + file + "'"); }
+
 std::vector<std::string> Tmux::Screen() {
   std::vector<std::string> rows;
   std::string text = Capture("tmux -L " + socket_ + " capture-pane -p -t 0 2>/dev/null");

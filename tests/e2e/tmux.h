@@ -36,6 +36,9 @@ class Tmux {
   std::vector<std::string> WaitUntil(const std::function<bool(const std::vector<std::string>&)>& ok);
   // Sets the pane's size, which the program learns as a terminal resize.
   void Resize(int cols, int rows);
+  // From now on, appends what the program writes to the terminal, escape sequences and all,
+  // to file.
+  void PipeOutput(const std::string& file);
   bool Alive();
   // Waits (up to 10 s) for the program to end; false when it still runs.
   bool Ended();

@@ -14,6 +14,9 @@ namespace e2e {
 // Trailing blanks are dropped. Needs a UTF-8 LC_CTYPE.
 std::string AsTerminalShows(const std::string& row);
 
+// The standard output of a shell command.
+std::string ShellOutput(const std::string& command);
+
 // True when tmux can be run at all (tests skip otherwise).
 bool HaveTmux();
 

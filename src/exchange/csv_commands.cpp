@@ -27,9 +27,10 @@ struct TypedFile {
   std::string path;  // the host file it stands for
 };
 
-// Prompt steps 2 to 4, then the checks every CSV file name passes: the name as typed
-// (padded to 12 places, kept for the next prompt) in `typed`; nullopt after ESC or a name of
-// blanks only. A name that cannot be used is refused with its reason and asked again.
+// Asks for the file in the prompt box under the command's request on the message line. `typed`
+// holds the name as typed (padded to 12 places), offered again at the next prompt; nullopt
+// after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
+// asked again.
 std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
@@ -120,7 +121,10 @@ void ExportCsv(program::Program& p) {
         p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
         continue;
       }
-      if (kind == store::FileKind::kRegular && !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) continue;
+      if (kind == store::FileKind::kRegular &&
+          !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) {
+        continue;
+      }
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
       const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
       const store::Status written = store::ReplaceFile(file->path, exported.content);

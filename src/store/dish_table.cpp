@@ -104,36 +104,38 @@ struct Row {
   }
 };
 
+// Fills cell col of r from column i of the current row of s.
+void CaptureColumn(sqlite3_stmt* s, int i, Row& r, int col) {
+  const int type = sqlite3_column_type(s, i);
+  switch (type) {
+    case SQLITE_INTEGER:
+      r.cells[col] = Cell{type, sqlite3_column_int64(s, i), 0, 0, 0};
+      break;
+    case SQLITE_FLOAT:
+      r.cells[col] = Cell{type, 0, sqlite3_column_double(s, i), 0, 0};
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, i))
+                                          : sqlite3_column_blob(s, i);
+      const int n = sqlite3_column_bytes(s, i);
+      r.AddBytes(col, type,
+                 p != nullptr
+                     ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+                     : std::string_view());
+      break;
+    }
+    default:
+      r.cells[col] = Cell{type, 0, 0, 0, 0};
+      break;
+  }
+}
+
 // Fills r from the current row of s (rowid, then the record's columns).
 void Capture(sqlite3_stmt* s, Row& r) {
   r.rowid = sqlite3_column_int64(s, 0);
   r.bytes.clear();
-  for (int c = 0; c < kColumns; ++c) {
-    const int type = sqlite3_column_type(s, c + 1);
-    switch (type) {
-      case SQLITE_INTEGER:
-        r.cells[c] = Cell{type, sqlite3_column_int64(s, c + 1), 0, 0, 0};
-        break;
-      case SQLITE_FLOAT:
-        r.cells[c] = Cell{type, 0, sqlite3_column_double(s, c + 1), 0, 0};
-        break;
-      case SQLITE_TEXT:
-      case SQLITE_BLOB: {
-        const void* p = type == SQLITE_TEXT
-                            ? static_cast<const void*>(sqlite3_column_text(s, c + 1))
-                            : sqlite3_column_blob(s, c + 1);
-        const int n = sqlite3_column_bytes(s, c + 1);
-        r.AddBytes(c, type,
-                   p != nullptr
-                       ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
-                       : std::string_view());
-        break;
-      }
-      default:
-        r.cells[c] = Cell{type, 0, 0, 0, 0};
-        break;
-    }
-  }
+  for (int c = 0; c < kColumns; ++c) CaptureColumn(s, c + 1, r, c);
 }
 
 Row RowOf(int64_t rowid, const Dish& d) {
@@ -204,6 +206,9 @@ struct DishTable::Impl {
   };
   std::array<IndexStatements, 2> moves;
   SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
+  // The walks of ForEachNumber: the numbers alone come from the index "Normal" without
+  // touching the table.
+  SqliteStmt walk_numbers, walk_names;
 
   // rows[pos] is the record at the position; no rows is at end. The rows after pos followed it
   // in the current index when they were fetched, and `complete` says the table had none after
@@ -240,6 +245,8 @@ struct DishTable::Impl {
       }
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
+      walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
+      walk_names = Prepare("SELECT rowid, NUMBER, MIZORAN FROM MN ORDER BY NUMBER, rowid");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
           "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
@@ -524,6 +531,29 @@ void DishTable::Delete() {
   }
   // The batch stays right: it holds only the rows after this one, and they are all still there.
   impl_->deleted = true;
+}
+
+void DishTable::ForEachNumber(bool with_name,
+                              const std::function<bool(int number, std::string_view name)>& f) {
+  StatementUse use(with_name ? impl_->walk_names : impl_->walk_numbers);
+  Row r;
+  // The name goes through the same fitting as a record's, so a condition tested on it passes
+  // exactly the dishes it passes on Read.
+  Dish scratch;
+  while (impl_->Step(use)) {
+    r.rowid = sqlite3_column_int64(use.get(), 0);
+    r.bytes.clear();
+    CaptureColumn(use.get(), 1, r, kNumber);
+    const int number = impl_->Int(r, kNumber);
+    std::string_view name;
+    if (with_name) {
+      CaptureColumn(use.get(), 2, r, kMizoran);
+      impl_->Text(r, kMizoran, scratch.mizoran);
+      scratch.Normalize();
+      name = scratch.mizoran;
+    }
+    if (!f(number, name)) return;
+  }
 }
 
 int DishTable::Count() const {

@@ -1,9 +1,8 @@
 // bansan: the command line, the choice of console, and the one place where errors end the run.
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,12 @@
 #include "app/run.h"
 #include "ems/ems.h"
 #include "store/dish_table.h"
+#include "store/files.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
 #include "tui/sjis.h"
 #include "tui/terminal_console.h"
+#include "tui/text.h"
 
 namespace {
 
@@ -41,20 +42,30 @@ int UsageError(const std::string& why) {
   return 2;
 }
 
-}  // namespace
+// A key script of this size is a mistake (a device that never ends, a wrong file).
+constexpr size_t kMaxScript = size_t{1} << 30;
 
-int main(int argc, char** argv) {
+// Output that could not be written (a full disk, a closed pipe) is a failure of the run: the
+// snapshots a test compares are missing.
+int Finish(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "bansan: 標準出力に書き込めません\n";
+  return status != 0 ? status : 1;
+}
+
+int Main(int argc, char** argv) {
   Options opt;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
-      return 0;
+      return Finish(0);
     }
     if (a == "--version") {
       std::cout << "bansan " << BANSAN_VERSION << "\n";
-      return 0;
+      return Finish(0);
     }
     if (a == "--script" || a == "--clock") {
       if (i + 1 >= args.size()) return UsageError(a + " には値が必要です");
@@ -78,34 +89,41 @@ int main(int argc, char** argv) {
   if (opt.db_file) {
     db_argument = tui::sjis::FromUtf8(*opt.db_file);
     if (!db_argument) return UsageError(*opt.db_file + ": シフトJISで表せない文字を含む名前です");
+    // A line end in the name would add a line to the configuration, a NUL cut the name short.
+    if (!tui::Trim(*db_argument).empty()) {
+      if (store::Status name = store::CheckName(*db_argument); !name.ok())
+        return UsageError(tui::sjis::ToUtf8(name.message()));
+    }
   }
 
-  std::vector<tui::ScriptStep> steps;
+  std::optional<tui::ScriptText> script_text;
   std::optional<tui::DateTime> clock;
   if (opt.script_file) {
-    std::ifstream in(*opt.script_file, std::ios::binary);
-    if (!in) {
-      std::cerr << "bansan: " << *opt.script_file << ": スクリプトを読めません\n";
+    std::string text;
+    // A pipe is a fine source of keys; a folder is not.
+    if (store::Status read = store::ReadFile(*opt.script_file, text, kMaxScript, true); !read.ok()) {
+      std::cerr << "bansan: " << tui::sjis::ToUtf8(read.message()) << "\n";
       return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!tui::ParseScript(text.str(), steps, error)) {
+    if (!tui::CheckScript(text, error)) {
       std::cerr << "bansan: " << *opt.script_file << ": " << error << "\n";
       return 2;
     }
+    script_text.emplace(std::move(text));
     if (opt.clock) {
       clock = tui::ParseDateTime(*opt.clock);
       if (!clock) return UsageError("--clock は \"YYYY-MM-DD HH:MM:SS\" の形で指定します");
     }
   }
 
+  int status = 0;
   try {
     std::unique_ptr<tui::Console> console;
     tui::ScriptConsole* script = nullptr;
-    if (opt.script_file) {
-      auto s = std::make_unique<tui::ScriptConsole>(std::move(steps), clock, opt.colours, std::cout);
+    if (script_text) {
+      auto s = std::make_unique<tui::ScriptConsole>(std::move(*script_text), clock, opt.colours,
+                                                    std::cout);
       script = s.get();
       console = std::move(s);
     } else {
@@ -114,20 +132,32 @@ int main(int argc, char** argv) {
     {
       program::Program program(*console);
       app::Run(program, db_argument);
+      status = program.exit_status;
     }
     if (script) script->Finish();
-    return 0;
   } catch (const tui::InputEnded& ended) {
-    return ended.exit_status;
+    status = ended.exit_status;
   } catch (const store::StoreError& e) {
     std::cerr << "bansan: " << e.file() << ": " << e.reason() << "\n";
-    return 1;
+    status = 1;
   } catch (const ems::EmsError& e) {
     // As the arrays have always ended a run: an empty line, then the message.
     std::cerr << "\n" << e.what() << "\n";
-    return 1;
+    status = 1;
+  }
+  return Finish(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every failure ends here with a message, also one while the script is read or checked.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "bansan: メモリが足りません\n";
   } catch (const std::exception& e) {
     std::cerr << "bansan: " << e.what() << "\n";
-    return 1;
   }
+  return 1;
 }

@@ -4,6 +4,8 @@
 
 #include "app/run.h"
 #include "browse/delete_renumber.h"
+#include "edit/entry_form.h"
+#include "edit/conditions.h"
 #include "tui/keys.h"
 
 namespace app {
@@ -15,6 +17,17 @@ std::span<const KeyBinding> KeyTable() {
       {key::kEsc, ExitCommand, true},
       {key::Special(key::kClr), browse::SortAndRenumber, true},
       {key::Special(key::kDel), browse::DeleteDish, true},
+      {key::kRet, edit::ModifyDish, true},
+      {key::Special(key::kIns), edit::NewDishes, true},
+      {"K", edit::SetNameCondition, true},
+      {"J", edit::SetJanruCondition, true},
+      {"B", edit::SetBookCondition, true},
+      {"Z", edit::SetZairyouCondition, true},
+      {"k", edit::ClearNameCondition, true},
+      {"j", edit::ClearJanruCondition, true},
+      {"b", edit::ClearBookCondition, true},
+      {"z", edit::ClearZairyouCondition, true},
+      {"a", edit::ClearAllConditions, true},
   };
   return table;
 }

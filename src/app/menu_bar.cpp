@@ -5,6 +5,7 @@
 #include "browse/list_view.h"
 #include "edit/last_cooked.h"
 #include "edit/maintenance.h"
+#include "exchange/csv_commands.h"
 #include "tui/keys.h"
 #include "tui/pick_list.h"
 #include "tui/sjis.h"
@@ -62,8 +63,8 @@ std::vector<Menu> BuildMenus() {
               {
                   by_call(u8" 最終調理日入力 ", u8"10 最後に調理した日付を入力します. YYMMDD形式",
                           edit::EnterLastCooked),
-                  by_call(u8" ＣＳＶ入力     ", u8"10 ＣＳＶ形式のデータを入力します.", nullptr),
-                  by_call(u8" ＣＳＶ出力     ", u8"10", nullptr),
+                  by_call(u8" ＣＳＶ入力     ", u8"10 ＣＳＶ形式のデータを入力します.", exchange::ImportCsv),
+                  by_call(u8" ＣＳＶ出力     ", u8"10", exchange::ExportCsv),
                   by_call(u8" 環境設定       ", u8"10 各種環境を設定します.", SettingsScreen),
               }};
   return menus;
@@ -145,8 +146,6 @@ bool RunMenu(Program& p, int menu) {
 void RunMenuEntry(Program& p, int menu, int entry) {
   const MenuEntry& e = MenuAt(menu).entries.at(static_cast<size_t>(entry - 1));
   if (!e.key.empty()) {
-    // The entry form is bound to INS and RET by its own module; until then those entries
-    // find no binding and do nothing, like the keys themselves.
     if (const KeyBinding* b = FindBinding(e.key)) b->command(p);
   } else if (e.command != nullptr) {
     e.command(p);

@@ -2,11 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
-
 #include "app/menu_bar.h"
 #include "browse/list_view.h"
 #include "store/files.h"
+#include "store/typed_name.h"
 #include "tui/pick_list.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
@@ -40,45 +39,13 @@ std::array<std::string, kSettingItems> SettingItems(const config::Settings& s) {
   return items;
 }
 
-namespace {
-
-// Control bytes, and bytes that are no Shift-JIS character (a lone lead byte, 0x80, 0xA0,
-// 0xFD-0xFF), cannot be part of a name the host file system is given.
-bool CleanName(const std::string& name) {
-  for (size_t i = 0; i < name.size();) {
-    const size_t n = tui::sjis::CharLength(name, i);
-    const auto b = static_cast<uint8_t>(name[i]);
-    if (n == 2) {
-      if (tui::sjis::ToUnicode(b, static_cast<uint8_t>(name[i + 1])) == 0) return false;
-    } else if (b < 0x20 || b == 0x7F || tui::sjis::IsLead(b) || tui::sjis::ToUnicode(b) == 0) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
-// Two names of one file: by device and inode when it exists (links and other spellings
-// included), else by the path they resolve to, so a file not yet made is also recognised.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
-  if (has_a && has_b) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  if (has_a != has_b) return false;
-  std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
-  return !ea && !eb && ca == cb;
-}
-
-}  // namespace
-
 std::string FileNameProblem(const std::string& name, const std::vector<TakenFile>& taken) {
-  if (!CleanName(name)) return Sj(u8"ファイル名に使えない文字があります.");
+  if (!store::IsCleanName(name)) return Sj(u8"ファイル名に使えない文字があります.");
   const std::string path = store::HostPath(name);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return name + Sj(u8" はファイルではありません.");
   for (const TakenFile& t : taken)
-    if (SameFile(path, t.path)) return t.message;
+    if (store::SameFile(path, t.path)) return t.message;
   return "";
 }
 

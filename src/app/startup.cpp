@@ -6,6 +6,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "store/files.h"
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -15,9 +16,43 @@ using tui::sjis::Sj;
 
 namespace {
 
+// Opens the dish table named by the settings, creating the database when no file of that name
+// exists. Everything that is not a dish database file the program may use is refused here,
+// before anything is written.
 void OpenDishTable(Program& p) {
-  const std::string path = store::HostPath(p.settings.mizoran_file);
-  if (!store::FileExists(path)) store::DishTable::Create(path);
+  const std::string& name = p.settings.mizoran_file;
+  const std::string shown = tui::sjis::ToUtf8(name);
+  // The command line's name is checked before start-up; a name here comes from the file.
+  if (store::Status checked = store::CheckName(name); !checked.ok()) {
+    throw store::StoreError(config::kConfigFile, tui::sjis::ToUtf8(checked.message()));
+  }
+  const std::string path = store::HostPath(name);
+  // The exit writes the configuration by way of MIZORAN.CFB: a database under either name
+  // would be overwritten, its dishes lost.
+  if (config::IsConfigurationFile(path)) {
+    throw store::StoreError(shown, "設定ファイルの名前です. 献立データベースには使えません");
+  }
+  // A master list saved under the database's name would replace every dish by its lines.
+  const std::pair<const char*, const std::string*> masters[] = {
+      {"JANRUFILE", &p.settings.janru_file},
+      {"BOOKFILE", &p.settings.book_file},
+      {"ZAIRYOUFILE", &p.settings.zairyou_file}};
+  for (const auto& [key, file] : masters) {
+    if (store::SameFile(path, store::HostPath(*file))) {
+      throw store::StoreError(shown, std::string(key) + " の一覧ファイルと同じファイルです");
+    }
+  }
+  switch (store::KindOf(path)) {
+    case store::FileKind::kMissing:
+      store::DishTable::Create(path);
+      break;
+    case store::FileKind::kRegular:
+      break;
+    case store::FileKind::kFolder:
+      throw store::StoreError(shown, "フォルダです. 献立データベースのファイル名を指定してください");
+    case store::FileKind::kOther:
+      throw store::StoreError(shown, "通常のファイルではありません");
+  }
   p.table = std::make_unique<store::DishTable>(path);
   p.record_count = p.table->Count();
 }
@@ -33,28 +68,24 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.msg.ShowMessage(Sj(u8"11》起動処理中《 "), 3, 7, 0);
   p.con.Flush();
 
-  // The argument reaches the dish database through the configuration file, so it also
-  // holds for later runs without one.
-  std::string argument;
-  bool argument_kept = true;
-  if (db_argument && !db_argument->empty()) {
-    argument = tui::Trim(*db_argument);
-    config::Read(p.settings);
-    p.settings.mizoran_file = argument;
-    if (store::Status written = config::Write(p.settings); !written.ok()) {
-      p.msg.Acknowledge(written.message(), 24);
-      argument_kept = false;
-    }
+  if (store::Status read = config::Read(p.settings); !read.ok()) {
+    p.msg.Acknowledge(read.message(), 24);
+    p.settings.keep_file = true;
   }
-
+  // The argument names the dish database as a MIZORANFILE line would (trimmed, upper-cased),
+  // whether or not the file has such a line. It reaches the file only once the database has
+  // opened: a name refused at start-up must not stick for the runs after.
+  const std::string argument = db_argument ? tui::UpperSjis(tui::Trim(*db_argument)) : "";
+  if (!argument.empty()) p.settings.mizoran_file = p.settings.shown_file = argument;
   p.windows.Reset();
-  p.settings = config::Settings{};
-  config::Read(p.settings);
-  // When the configuration could not be written, the argument still names this run's data.
-  if (!argument_kept) p.settings.mizoran_file = p.settings.shown_file = argument;
   SetColourSlots(p);
 
   OpenDishTable(p);
+  if (!argument.empty() && !p.settings.keep_file) {
+    if (store::Status written = config::Write(p.settings, true); !written.ok()) {
+      p.msg.Acknowledge(written.message(), 24);
+    }
+  }
   p.conditions = store::Conditions{};
   browse::BuildDishList(p, 25);
 
@@ -73,8 +104,12 @@ void ExitCommand(Program& p) {
   if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return;
   p.msg.ShowWait(Sj(u8"終了処理中"), 24);
   p.table.reset();
-  if (store::Status written = config::Write(p.settings); !written.ok())
-    p.msg.Acknowledge(written.message(), 24);
+  if (!p.settings.keep_file) {
+    if (store::Status written = config::Write(p.settings); !written.ok()) {
+      p.msg.Acknowledge(written.message(), 24);
+      p.exit_status = 1;
+    }
+  }
   p.con.Colour(7);
   p.con.ClearScreen();
   p.quit = true;

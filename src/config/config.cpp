@@ -1,8 +1,10 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -32,14 +34,32 @@ size_t FindAtCharacter(std::string_view text, std::string_view needle) {
   return std::string_view::npos;
 }
 
+// Keys are looked for before the first "=": a value is the user's text (a file name such as
+// MYALARM.MIZ) and names no key.
 bool HasKey(std::string_view upper_line, size_t key) {
-  return FindAtCharacter(upper_line, kKeys[key]) != std::string_view::npos;
+  const std::string_view before = upper_line.substr(0, FindAtCharacter(upper_line, "="));
+  return FindAtCharacter(before, kKeys[key]) != std::string_view::npos;
 }
 
 bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line[0] == ';'; }
 
 std::string KeyLine(size_t key, std::string_view value) {
   return std::string(kKeys[key]) + " = " + std::string(value);
+}
+
+// The file's lines as the original's text-mode read gave them: up to the end-of-file byte
+// (0x1A) that DOS editors append, and with a lone CR ending a line as well; a file of CR-only
+// line ends would otherwise be one line, and the exit would rewrite it as a single key.
+store::Status ReadFileLines(const std::string& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  store::Status read = store::ReadFile(path, bytes, kMaxConfigBytes);
+  if (!read.ok()) return read;
+  bytes.resize(std::min(bytes.find('\x1A'), bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) bytes[i] = '\n';
+  }
+  lines = store::SplitLines(bytes);
+  return read;
 }
 
 }  // namespace
@@ -55,7 +75,7 @@ void ApplyLines(const std::vector<std::string>& lines, Settings& s) {
     std::string line = tui::UpperSjis(raw);
     if (IsCommentOrEmpty(line)) continue;
     std::string value = LineValue(line);
-    // Every key the line names takes its value: a file name such as FEP.MIZ also sets FEP.
+    // Every key the line names takes its value.
     for (size_t k = 0; k < kKeyCount; ++k) {
       if (!HasKey(line, k)) continue;
       std::string stored = value;
@@ -71,9 +91,11 @@ void ApplyLines(const std::vector<std::string>& lines, Settings& s) {
   ApplyDefaults(s);
 }
 
-std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s) {
+std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s,
+                                      bool add_database_line) {
   std::vector<std::string> out;
-  out.reserve(lines.size());
+  out.reserve(lines.size() + 1);
+  bool has_database_line = false;
   for (const std::string& raw : lines) {
     if (IsCommentOrEmpty(raw)) {
       out.push_back(tui::Trim(raw));
@@ -86,8 +108,10 @@ std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, con
     for (size_t k = 0; k < kKeyCount; ++k) {
       if (HasKey(line, k)) written = KeyLine(k, s.*kFields[k]);
     }
+    has_database_line |= HasKey(line, 0);
     out.push_back(tui::Trim(written));
   }
+  if (add_database_line && !has_database_line) out.push_back(KeyLine(0, s.mizoran_file));
   return out;
 }
 
@@ -112,30 +136,51 @@ void ApplyDefaults(Settings& s) {
   if (s.zairyou_file.empty()) s.zairyou_file = "MIZORAN.ZAI";
 }
 
-void Read(Settings& s) {
+store::Status Read(Settings& s) {
+  const std::string path = store::HostPath(kConfigFile);
   // A first run has no configuration yet; it starts from the defaults.
-  std::optional<std::vector<std::string>> lines = store::ReadLines(kConfigFile);
-  if (lines) {
-    ApplyLines(*lines, s);
-  } else {
+  if (store::KindOf(path) == store::FileKind::kMissing) {
     ApplyDefaults(s);
+    return store::Status::Ok();
   }
+  std::vector<std::string> lines;
+  store::Status read = ReadFileLines(path, lines);
+  if (!read.ok()) {
+    ApplyDefaults(s);
+    return store::Status::Error(read.message() + tui::sjis::Sj(u8" 既定の設定で続けます."));
+  }
+  ApplyLines(lines, s);
+  return store::Status::Ok();
 }
 
-store::Status Write(const Settings& s) {
+store::Status Write(const Settings& s, bool add_database_line) {
+  const std::string path = store::HostPath(kConfigFile);
   std::vector<std::string> lines;
-  if (store::FileExists(kConfigFile)) {
-    std::optional<std::vector<std::string>> old = store::ReadLines(kConfigFile);
-    // Writing fresh lines over a file that could not be read would throw its lines away.
-    if (!old) {
-      return store::Status::Error(std::string(kConfigFile) +
-                                  tui::sjis::Sj(u8" を読み込めません"));
-    }
-    lines = RewriteLines(*old, s);
-  } else {
+  if (store::KindOf(path) == store::FileKind::kMissing) {
     lines = FreshLines(s);
+  } else {
+    std::vector<std::string> old;
+    // Writing fresh lines over a file that could not be read would throw its lines away.
+    if (store::Status read = ReadFileLines(path, old); !read.ok()) return read;
+    // An empty file has no line to keep, and without lines no setting would ever be saved.
+    lines = old.empty() ? FreshLines(s) : RewriteLines(old, s, add_database_line);
   }
-  return store::ReplaceFile(kConfigFile, store::JoinCrLf(lines), kConfigTemp);
+  return store::ReplaceFile(path, store::JoinCrLf(lines), kConfigTemp);
+}
+
+bool IsConfigurationFile(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0                 ? "/"
+                                                          : host_path.substr(0, slash);
+  const std::string upper = tui::UpperSjis(name);
+  if (store::SameFile(host_path, store::HostPath(kConfigFile))) return true;
+  for (const char* file : {kConfigFile, kConfigTemp}) {
+    if (store::SameFile(host_path, file)) return true;
+    if (upper == file && store::SameFile(folder, ".")) return true;
+  }
+  return false;
 }
 
 }  // namespace config

@@ -69,6 +69,7 @@ struct Program {
   FepState fep;
   bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
+  int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
 
   int list_count() const { return list.count(); }
   // Dish-list entry k, counted from 1.

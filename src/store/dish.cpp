@@ -8,24 +8,19 @@
 namespace store {
 namespace {
 
-// Cuts or blank-pads text to width bytes. A cut never keeps the lead byte of a double-byte
-// character whose trail falls beyond the width: that lone lead byte would pair with whatever
-// follows the field on screen (the next ingredient, say), so it becomes a blank. The walk runs
-// from the start because a trail byte (0x40-0x7E included) cannot be told from a single byte
-// by looking at it alone.
+// Cuts or blank-pads text to width bytes and blanks every lone lead byte: one whose trail was
+// cut off at the width, or that stands at the end of the text or before a byte that cannot
+// follow it. A lone lead byte would pair with whatever follows on screen (the next ingredient,
+// the "]" of the field), so the texts read from the table are made whole exactly as the texts
+// written. The walk runs from the start because a trail byte (0x40-0x7E included) cannot be
+// told from a single byte by looking at it alone.
 void Fit(std::string& text, size_t width) {
-  if (text.size() > width) {
-    size_t i = 0;
-    while (i + 1 < width) {
-      const auto b = static_cast<uint8_t>(text[i]);
-      i += tui::sjis::IsLead(b) && tui::sjis::IsTrail(static_cast<uint8_t>(text[i + 1])) ? 2 : 1;
-    }
-    if (i == width - 1 && tui::sjis::IsLead(static_cast<uint8_t>(text[i])) &&
-        tui::sjis::IsTrail(static_cast<uint8_t>(text[width]))) {
-      text[i] = ' ';
-    }
-  }
   text.resize(width, ' ');
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = tui::sjis::CharLength(text, i);
+    if (n == 1 && tui::sjis::IsLead(static_cast<uint8_t>(text[i]))) text[i] = ' ';
+    i += n;
+  }
 }
 
 }  // namespace

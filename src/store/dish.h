@@ -30,7 +30,8 @@ struct Dish {
   }
   // Sets ingredient i, cut or blank-padded to 20 bytes.
   void SetIngredient(int i, std::string_view text);
-  // Every text cut or blank-padded to its width.
+  // Every text cut or blank-padded to its width, with no lone lead byte left in it (it
+  // becomes a blank). The table does this to every record it reads and writes.
   void Normalize();
   bool operator==(const Dish&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +20,8 @@ namespace store {
 namespace {
 
 constexpr uint32_t kApplicationId = 1112429395;  // "BNSS"
+// How long a statement waits for another program's lock on the file before it fails.
+constexpr int kBusyTimeoutMs = 5000;
 // Rows fetched per seek. Moves inside a batch cost no query; the batch is dropped whenever a
 // change could have made it stale.
 constexpr int kBatchRows = 256;
@@ -162,8 +165,12 @@ std::string SqliteName(const std::string& path) {
 // Judges the file by its first 100 bytes, read without SQLite, so that a file of another kind
 // or another program's database is never locked, recovered or journalled by us.
 void CheckHeader(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO of that name must not hold the start-up waiting for a writer.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) throw StoreError(path, Errno("ファイルを開けません"));
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) throw StoreError(path, Errno("ファイルを読めません"));
+  if (!S_ISREG(st.st_mode)) throw StoreError(path, std::string(kNotDishDatabase) + "（通常のファイルではありません）");
   unsigned char header[100];
   size_t got = 0;
   while (got < sizeof header) {
@@ -191,6 +198,8 @@ SqliteDb OpenConnection(const std::string& path) {
     throw StoreError(path, std::string("ファイルを開けません: ") +
                                (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
   }
+  // Another program (the sqlite3 shell, a backup) may hold the file a moment; wait for it.
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   return db;
 }
 
@@ -205,7 +214,8 @@ struct DishTable::Impl {
     SqliteStmt first, after, last;
   };
   std::array<IndexStatements, 2> moves;
-  SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
+  std::array<SqliteStmt, 2> row_ids;
+  SqliteStmt find_number, count, insert, update, set_number, remove, begin, commit, rollback;
   // The walks of ForEachNumber: the numbers alone come from the index "Normal" without
   // touching the table.
   SqliteStmt walk_numbers, walk_names;
@@ -242,6 +252,7 @@ struct DishTable::Impl {
         moves[k].first = Prepare(kSelect + "ORDER BY " + def.order + " LIMIT ?1");
         moves[k].after = Prepare(kSelect + "WHERE " + def.after + " ORDER BY " + def.order + limit);
         moves[k].last = Prepare(kSelect + "ORDER BY " + def.order_desc + " LIMIT 1");
+        row_ids[k] = Prepare(std::string("SELECT rowid FROM MN ORDER BY ") + def.order);
       }
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
@@ -253,6 +264,7 @@ struct DishTable::Impl {
       update = Prepare(
           "UPDATE MN SET NUMBER = ?1, MIZORAN = ?2, JANRU = ?3, BOOK = ?4, PAGE = ?5, JIKAN = ?6, "
           "CAL = ?7, ZAIRYOU = ?8, HIZUKE = ?9, MEMO = ?10, \"CHECK\" = ?11 WHERE rowid = ?12");
+      set_number = Prepare("UPDATE MN SET NUMBER = ?1 WHERE rowid = ?2 AND NUMBER IS NOT ?1");
       remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
       begin = Prepare("BEGIN IMMEDIATE");
       commit = Prepare("COMMIT");
@@ -263,9 +275,40 @@ struct DishTable::Impl {
     }
   }
 
+  // What went wrong, said so that the user can act: the SQLite text alone ("attempt to write a
+  // readonly database" for a file deleted under the program) points the wrong way.
   [[noreturn]] void Fail() const {
-    throw StoreError(path,
-                     std::string("データベースの操作に失敗しました: ") + sqlite3_errmsg(db.get()));
+    const int code = sqlite3_extended_errcode(db.get());
+    const char* what = nullptr;
+    if (code == SQLITE_READONLY_DBMOVED) {
+      what = "データベースのファイルが削除されたか移動されました";
+    } else {
+      switch (code & 0xFF) {
+        case SQLITE_FULL:
+          what = "ディスクの空きがありません";
+          break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+          what = "データベースのファイルに書き込めません";
+          break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+          what = "ほかのプログラムがデータベースを使用中です";
+          break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+          what = "データベースのファイルが壊れています";
+          break;
+        case SQLITE_IOERR:
+          what = "データベースのファイルを読み書きできません";
+          break;
+        default:
+          what = "データベースの操作に失敗しました";
+          break;
+      }
+    }
+    throw StoreError(path, std::string(what) + ": " + sqlite3_errmsg(db.get()));
   }
   void Check(int rc) const {
     if (rc != SQLITE_OK) Fail();
@@ -560,6 +603,25 @@ int DishTable::Count() const {
   StatementUse use(impl_->count);
   impl_->Step(use);
   return sqlite3_column_int(use.get(), 0);
+}
+
+std::vector<long long> DishTable::RowIds() const {
+  std::vector<long long> ids;
+  StatementUse use(impl_->row_ids[impl_->index]);
+  while (impl_->Step(use)) ids.push_back(sqlite3_column_int64(use.get(), 0));
+  return ids;
+}
+
+bool DishTable::SetNumber(long long rowid, int n) {
+  if (!InIntRange(n)) {
+    throw StoreError(impl_->path, "値が範囲 -32768～32767 の外です: NUMBER = " + std::to_string(n));
+  }
+  impl_->ClearPosition();
+  StatementUse use(impl_->set_number);
+  impl_->Check(sqlite3_bind_int(use.get(), 1, n));
+  impl_->Check(sqlite3_bind_int64(use.get(), 2, rowid));
+  impl_->Step(use);
+  return sqlite3_changes(impl_->db.get()) > 0;
 }
 
 DishTable::Transaction::Transaction(DishTable& table) : table_(table) {

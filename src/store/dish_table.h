@@ -17,7 +17,8 @@ struct sqlite3;
 namespace store {
 
 // Any failure of the store: the file is not a dish database, the disk failed, a value is out
-// of range. Commands do not handle it; the program ends cleanly with its message.
+// of range, the file was deleted or is locked by another program for more than 5 seconds.
+// Commands do not handle it; the program ends cleanly with its message.
 class StoreError : public std::runtime_error {
  public:
   StoreError(const std::string& file, const std::string& reason)
@@ -63,6 +64,14 @@ class DishTable {
   void Delete();
 
   int Count() const;
+
+  // The row ids of all records in the order of the current index. A row id names a record for
+  // SetNumber whatever its other columns hold.
+  std::vector<long long> RowIds() const;
+  // Gives the record with that row id the number n, unless it has it already; true when it
+  // changed. Only NUMBER is written, so no other column changes its stored form. Leaves no
+  // position (AtEnd), since records held for the moves may show the old numbers.
+  bool SetNumber(long long rowid, int n);
 
   // Walks every record in "Normal" order reading only its NUMBER, and its MIZORAN when
   // with_name ("" otherwise), both as Read gives them: all the dish list needs when no

@@ -1,22 +1,74 @@
 #include "store/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "store/fd.h"
+#include "store/typed_name.h"
 #include "tui/sjis.h"
 
 namespace store {
 
-std::string HostPath(const std::string& sjis_name) { return tui::sjis::ToUtf8(sjis_name); }
-
 namespace {
 
 using tui::sjis::Sj;
+
+bool NameExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Upper-casing the UTF-8 form touches ASCII letters only, and every ASCII byte of UTF-8 is a
+// character of its own: the letters that are trail bytes in Shift-JIS are not ASCII here.
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The entry of the folder (prefix ends in '/', or is empty for the current folder) that equals
+// name ignoring ASCII case; the first in byte order when several do, so the choice is stable.
+std::string CaseMatch(const std::string& prefix, const std::string& name) {
+  DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
+  if (dir == nullptr) return "";
+  std::string best;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (EqualIgnoringAsciiCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+// A host path in Shift-JIS for a message; characters without a Shift-JIS form show as '?'.
+std::string Shown(std::string_view utf8) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const size_t start = pos;
+    std::optional<char32_t> cp = tui::sjis::DecodeUtf8(utf8, pos);
+    std::string bytes = cp ? tui::sjis::FromUnicode(*cp) : "";
+    if (!cp) pos = start + 1;
+    out += bytes.empty() ? "?" : bytes;
+  }
+  return out;
+}
 
 // The folder holding a path, for the fsync that makes a rename durable.
 std::string Folder(const std::string& path) {
@@ -26,31 +78,46 @@ std::string Folder(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Why a write failed, in words the user can act on. `culprit` is the file the failing call
-// was about: a folder standing in the temporary file's place is named, not the target.
-std::string Reason(int err, const std::string& culprit) {
+const std::string& NotRegular() { return Sj(u8"特殊なファイルです"); }
+
+// Why a read or write failed, in words the user can act on. `culprit` is the file the failing
+// call was about: a folder standing in the temporary file's place is named, not the target.
+std::string Reason(int err, const std::string& culprit, bool writing) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
       return Sj(u8"ディスクの空きがありません");
+    case EFBIG:
+      return Sj(u8"ファイルが大きすぎます");
     case EACCES:
     case EPERM:
     case EROFS:
-      return Sj(u8"書き込みが許可されていません");
+      return writing ? Sj(u8"書き込みが許可されていません") : Sj(u8"読む許可がありません");
     case ENOENT:
+      return writing ? Sj(u8"フォルダがありません") : Sj(u8"ファイルがありません");
     case ENOTDIR:
       return Sj(u8"フォルダがありません");
     case EISDIR:
-      return culprit + Sj(u8" がフォルダです");
+      return Shown(culprit) + Sj(u8" がフォルダです");
+    case EEXIST:
+      return Shown(culprit) + Sj(u8" がすでにあります");
     case ENAMETOOLONG:
       return Sj(u8"名前が長すぎます");
+    case EIO:
+      return Sj(u8"装置の読み書きに失敗しました");
     default:
       return std::strerror(err);
   }
 }
 
+Status WriteError(const std::string& path, const std::string& reason) {
+  return Status::Error(Shown(path) + Sj(u8" を書き込めません(") + reason + ")");
+}
 Status WriteError(const std::string& path, int err, const std::string& culprit) {
-  return Status::Error(path + Sj(u8" を書き込めません(") + Reason(err, culprit) + ")");
+  return WriteError(path, Reason(err, culprit, true));
+}
+Status ReadError(const std::string& path, const std::string& reason) {
+  return Status::Error(Shown(path) + Sj(u8" を読めません(") + reason + ")");
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -67,46 +134,137 @@ bool WriteAll(int fd, std::string_view content) {
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+std::string HostPath(const std::string& sjis_name) {
+  const std::string utf8 = tui::sjis::ToUtf8(sjis_name);
+  if (utf8.empty() || NameExists(utf8)) return utf8;
+  std::string found;  // the path found so far, up to and with its last '/'
+  size_t start = 0;
+  if (utf8[0] == '/') {
+    found = "/";
+    start = 1;
+  }
+  for (;;) {
+    const size_t slash = utf8.find('/', start);
+    const bool last = slash == std::string::npos;
+    std::string part = utf8.substr(start, last ? std::string::npos : slash - start);
+    if (!part.empty() && part != "." && part != ".." && !NameExists(found + part)) {
+      std::string match = CaseMatch(found, part);
+      if (!match.empty()) {
+        part = std::move(match);
+      } else if (last) {
+        part = UpperAscii(std::move(part));
+      }
+    }
+    found += part;
+    if (last) return found;
+    found += '/';
+    start = slash + 1;
+  }
 }
+
+Status CheckName(const std::string& sjis_name) {
+  if (sjis_name.empty()) return Status::Error(Sj(u8"ファイル名がありません"));
+  if (IsCleanName(sjis_name)) return Status::Ok();
+  bool control = false;
+  std::string shown;
+  for (size_t i = 0; i < sjis_name.size();) {
+    const size_t n = tui::sjis::CharLength(sjis_name, i);
+    const std::string_view character = std::string_view(sjis_name).substr(i, n);
+    const auto b = static_cast<uint8_t>(sjis_name[i]);
+    control |= b < 0x20 || b == 0x7F;
+    shown += IsCleanName(character) ? std::string(character) : "?";
+    i += n;
+  }
+  return Status::Error(shown + (control ? Sj(u8" は使えない名前です(制御文字があります)")
+                                        : Sj(u8" は使えない名前です(シフトJISでない文字があります)")));
+}
+
+FileKind KindOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return FileKind::kMissing;
+  if (S_ISREG(st.st_mode)) return FileKind::kRegular;
+  if (S_ISDIR(st.st_mode)) return FileKind::kFolder;
+  return FileKind::kOther;
+}
+
+bool FileExists(const std::string& path) { return KindOf(path) == FileKind::kRegular; }
 
 void DeleteIfPresent(const std::string& path) {
   if (FileExists(path)) ::unlink(path.c_str());
 }
 
-bool ReadAll(int fd, std::string& bytes) {
-  char buf[8192];
+bool ReadAll(int fd, std::string& bytes, size_t max_bytes) {
+  char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) return true;
+    if (static_cast<size_t>(n) > max_bytes - bytes.size()) {
+      errno = EFBIG;
+      return false;
+    }
     bytes.append(buf, static_cast<size_t>(n));
   }
 }
 
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  std::string bytes;
-  if (!ReadAll(fd.get(), bytes)) return std::nullopt;  // also a folder: EISDIR
+Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, bool streams_too) {
+  bytes.clear();
+  // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes. It has no effect on
+  // the regular files that are read below.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return ReadError(path, Reason(errno, path, false));
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return ReadError(path, Reason(errno, path, false));
+  if (S_ISDIR(st.st_mode)) return ReadError(path, Sj(u8"フォルダです"));
+  if (!S_ISREG(st.st_mode)) {
+    if (!streams_too) return ReadError(path, NotRegular());
+    // A stream is read as it comes, waiting for each piece.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+      return ReadError(path, Reason(errno, path, false));
+  }
+  const std::string& too_big = Sj(u8"大きすぎます");
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return ReadError(path, too_big);
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  // The cap holds also for a file that grows while it is read, and for a stream.
+  if (!ReadAll(fd.get(), bytes, max_bytes)) {
+    const int err = errno;
+    bytes.clear();
+    return ReadError(path, err == EFBIG ? too_big : Reason(err, path, false));
+  }
+  return Status::Ok();
+}
 
+std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t lf = bytes.find('\n', start);
     if (lf == std::string::npos) {
-      lines.push_back(bytes.substr(start));
+      lines.emplace_back(bytes.substr(start));
       break;
     }
     size_t end = (lf > start && bytes[lf - 1] == '\r') ? lf - 1 : lf;
-    lines.push_back(bytes.substr(start, end - start));
+    lines.emplace_back(bytes.substr(start, end - start));
     start = lf + 1;
   }
+  return lines;
+}
+
+Status ReadLines(const std::string& path, std::vector<std::string>& lines, size_t max_bytes) {
+  lines.clear();
+  std::string bytes;
+  Status read = ReadFile(path, bytes, max_bytes);
+  if (read.ok()) lines = SplitLines(bytes);
+  return read;
+}
+
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines).ok()) return std::nullopt;
   return lines;
 }
 
@@ -122,7 +280,20 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path) {
   if (temp_path.empty()) temp_path = path + ".tmp";
 
-  int raw = ::open(temp_path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+  struct stat old;
+  const bool has_old = ::stat(path.c_str(), &old) == 0;
+  if (has_old && S_ISDIR(old.st_mode)) return WriteError(path, EISDIR, path);
+  if (has_old && !S_ISREG(old.st_mode)) return WriteError(path, NotRegular());
+
+  // A file already under the temporary name is left from a crash or planted (a link to a file
+  // elsewhere): it is removed, never opened, so nothing is written through it. Removing a
+  // name loses no data that has another name.
+  struct stat stale;
+  if (::lstat(temp_path.c_str(), &stale) == 0) {
+    if (S_ISDIR(stale.st_mode)) return WriteError(path, EISDIR, temp_path);
+    if (::unlink(temp_path.c_str()) != 0) return WriteError(path, errno, temp_path);
+  }
+  int raw = ::open(temp_path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
   if (raw < 0) return WriteError(path, errno, temp_path);
   Fd fd(raw);
 
@@ -131,6 +302,7 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
     ::unlink(temp_path.c_str());
     return WriteError(path, err, culprit);
   };
+  if (has_old && ::fchmod(fd.get(), old.st_mode & 0777) != 0) return fail(errno, temp_path);
   if (!WriteAll(fd.get(), content)) return fail(errno, temp_path);
   if (::fsync(fd.get()) != 0) return fail(errno, temp_path);
   // A deferred write error (NFS, full quota) may surface only at close; EINTR still closes.

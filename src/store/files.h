@@ -1,6 +1,8 @@
-// Small file helpers shared by everything that reads and writes the program's text files.
+// Small file helpers shared by everything that reads and writes the program's files: names as
+// the original file system found them, reads and atomic writes of regular files only.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,25 +25,55 @@ class Status {
   std::string message_;
 };
 
-// The file name as the host's file system spells it (Shift-JIS names become UTF-8).
+// The host file (UTF-8 path) that a Shift-JIS name stands for, found as the original's file
+// system, which ignored case, would find it: the exact name; else the entry of its folder that
+// matches ignoring ASCII case (the first in byte order when several do); for a name that does
+// not exist, its last part upper-cased, the name a new file takes. Folders along the path are
+// found the same way. Check the name with CheckName first.
 std::string HostPath(const std::string& sjis_name);
 
+// Refuses a file name that would open another file than the one shown: an empty name, control
+// bytes (a NUL ends the name early, a line end adds a configuration line) and bytes that are
+// not Shift-JIS characters (a lone lead byte). The message names the file.
+Status CheckName(const std::string& sjis_name);
+
+enum class FileKind { kMissing, kRegular, kFolder, kOther };
+// What the path names, following symbolic links (a dangling one is kMissing).
+FileKind KindOf(const std::string& path);
 // A normal file (not a directory) of that name exists.
 bool FileExists(const std::string& path);
 // Removes the file when it exists.
 void DeleteIfPresent(const std::string& path);
 
-// The lines of a text file, each without its line end. A line ends at CR LF, or at a lone LF;
-// a lone CR inside a line is kept. nullopt when the file cannot be read.
+// A text file the program reads is never sensibly larger than this; a larger one (a device
+// that never ends, a wrong file) is refused instead of filling the memory.
+inline constexpr size_t kMaxTextFile = 16u << 20;
+
+// The whole content of a regular file. A folder, FIFO or device is refused at once (it is
+// opened without waiting), so is a file larger than max_bytes. With streams_too a pipe or
+// device is read to its end as well (a folder is still refused).
+Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes = kMaxTextFile,
+                bool streams_too = false);
+// The lines of a regular text file, each without its line end. A line ends at CR LF, or at a
+// lone LF; a lone CR inside a line is kept. Refuses what ReadFile refuses.
+Status ReadLines(const std::string& path, std::vector<std::string>& lines,
+                 size_t max_bytes = kMaxTextFile);
+// The same without the reason: nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
-// Appends everything left to read from fd to bytes; false (errno set) on a read error.
-bool ReadAll(int fd, std::string& bytes);
+// Lines split as ReadLines splits them.
+std::vector<std::string> SplitLines(std::string_view bytes);
+// Appends everything left to read from fd to bytes; false (errno set) on a read error, and
+// false with errno EFBIG once bytes would grow beyond max_bytes.
+bool ReadAll(int fd, std::string& bytes, size_t max_bytes = static_cast<size_t>(-1));
 // Lines joined with CR LF after each.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
 // Writes content whole to temp_path, flushes it to disk, and renames it over path, so path
-// holds either its old or its new content at every moment. On failure the temporary file is
-// removed and path is untouched. temp_path empty means path + ".tmp" beside it.
+// holds either its old or its new content at every moment. The temporary file is always made
+// new (a stale one, or a link planted under its name, is removed first, never written through)
+// and takes the mode of the file it replaces. A path that is a folder, FIFO or device is
+// refused. On failure the temporary file is removed and path is untouched. temp_path empty
+// means path + ".tmp" beside it.
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "");
 
 }  // namespace store

@@ -2,17 +2,19 @@
 
 namespace store {
 
+// The row ids are taken in "Mindex" order before any number changes. Walking the index while
+// rewriting records is not safe: a record written by another tool (a TEXT name, a short blob)
+// takes another key when rewritten, moves in the order, and the walk skips or repeats it.
 int Renumber(DishTable& table) {
-  if (table.Count() > kMaxInt) throw StoreError(table.path(), "too many dishes to renumber");
   if (table.CurrentIndexName() != "Mindex") table.SetIndex("Mindex");
   DishTable::Transaction work(table);
-  int i = 1, changed = 0;
-  for (table.MoveFirst(); !table.AtEnd(); table.MoveNext(), ++i) {
-    Dish d = table.Read();
-    if (d.number == i) continue;
-    d.number = i;
-    table.Update(d);
-    ++changed;
+  const std::vector<long long> rows = table.RowIds();
+  if (rows.size() > static_cast<size_t>(kMaxInt)) {
+    throw StoreError(table.path(), "献立が多すぎて番号を付け直せません");
+  }
+  int changed = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (table.SetNumber(rows[i], static_cast<int>(i + 1))) ++changed;
   }
   work.Commit();
   return changed;

@@ -73,27 +73,26 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
-bool ParseAngle(std::string_view body, std::vector<ScriptStep>& steps, std::string& why) {
+bool ParseAngle(std::string_view body, ScriptStep& step, std::string& why) {
   auto words = Words(body);
   if (words.empty()) return why = "empty <>", false;
   std::string_view head = words[0];
   using Kind = ScriptStep::Kind;
   if (words.size() == 1) {
     if (auto it = NamedKeys().find(head); it != NamedKeys().end()) {
-      steps.push_back({Kind::kKey, it->second, 0});
+      step = {Kind::kKey, it->second, 0};
       return true;
     }
-    if (head == "S-ROLLUP") return steps.push_back({Kind::kShiftKey, key::Special(key::kRollUp), 0}), true;
-    if (head == "S-ROLLDOWN")
-      return steps.push_back({Kind::kShiftKey, key::Special(key::kRollDown), 0}), true;
-    if (head == "GRPH") return steps.push_back({Kind::kGrph, "", 0}), true;
-    if (head == "IDLE") return steps.push_back({Kind::kIdle, "", 0}), true;
-    if (head == "SNAP") return steps.push_back({Kind::kSnap, "", 0}), true;
+    if (head == "S-ROLLUP") return step = {Kind::kShiftKey, key::Special(key::kRollUp), 0}, true;
+    if (head == "S-ROLLDOWN") return step = {Kind::kShiftKey, key::Special(key::kRollDown), 0}, true;
+    if (head == "GRPH") return step = {Kind::kGrph, "", 0}, true;
+    if (head == "IDLE") return step = {Kind::kIdle, "", 0}, true;
+    if (head == "SNAP") return step = {Kind::kSnap, "", 0}, true;
   }
   if (head == "TICK") {
     int n = 0;
     if (words.size() != 2 || !ParseInt(words[1], n)) return why = "<TICK n> needs one number", false;
-    steps.push_back({Kind::kTick, "", n});
+    step = {Kind::kTick, "", n};
     return true;
   }
   if (head == "RAW") {
@@ -104,7 +103,7 @@ bool ParseAngle(std::string_view body, std::vector<ScriptStep>& steps, std::stri
       if (!ParseHexByte(words[i], b)) return why = "bad hex byte in <RAW>", false;
       bytes.push_back(b);
     }
-    steps.push_back({Kind::kKey, bytes, 0});
+    step = {Kind::kKey, bytes, 0};
     return true;
   }
   why = "unknown token <" + std::string(body) + ">";
@@ -113,65 +112,87 @@ bool ParseAngle(std::string_view body, std::vector<ScriptStep>& steps, std::stri
 
 }  // namespace
 
-bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
-  steps.clear();
-  int line = 1;
-  size_t i = 0;
+ScriptReader::Result ScriptReader::Next(std::string_view text, ScriptStep& step,
+                                        std::string& error) {
   auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(line) + ": " + why;
-    return false;
+    error = "line " + std::to_string(line_) + ": " + why;
+    return Result::kFault;
   };
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\n') {
-      ++line, ++i;
-    } else if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-    } else if (c == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (c == '"') {
-      const int start_line = line;
-      ++i;
-      bool closed = false;
-      while (i < text.size()) {
-        char d = text[i];
-        if (d == '"') {
-          closed = true, ++i;
-          break;
-        }
-        if (d == '\n') ++line;
-        if (d == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
-          steps.push_back({ScriptStep::Kind::kKey, std::string(1, text[i + 1]), 0});
-          i += 2;
-          continue;
-        }
-        size_t pos = i;
-        auto cp = sjis::DecodeUtf8(text, pos);
-        if (!cp) return fail("malformed UTF-8");
-        std::string bytes = sjis::FromUnicode(*cp);
-        if (bytes.empty()) return fail("a character with no Shift-JIS form");
-        steps.push_back({ScriptStep::Kind::kKey, bytes, 0});
-        i = pos;
-      }
-      if (!closed) {
-        line = start_line;
+  for (;;) {
+    if (in_quote_) {
+      if (pos_ >= text.size()) {
+        line_ = quote_line_;
         return fail("unclosed quote");
       }
+      const char d = text[pos_];
+      if (d == '"') {
+        in_quote_ = false;
+        ++pos_;
+        continue;
+      }
+      if (d == '\n') ++line_;
+      if (d == '\\' && pos_ + 1 < text.size() && (text[pos_ + 1] == '"' || text[pos_ + 1] == '\\')) {
+        step = {ScriptStep::Kind::kKey, std::string(1, text[pos_ + 1]), 0};
+        pos_ += 2;
+        return Result::kStep;
+      }
+      auto cp = sjis::DecodeUtf8(text, pos_);
+      if (!cp) return fail("malformed UTF-8");
+      std::string bytes = sjis::FromUnicode(*cp);
+      if (bytes.empty()) return fail("a character with no Shift-JIS form");
+      step = {ScriptStep::Kind::kKey, std::move(bytes), 0};
+      return Result::kStep;
+    }
+    if (pos_ >= text.size()) return Result::kEnd;
+    const char c = text[pos_];
+    if (c == '\n') {
+      ++line_, ++pos_;
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      ++pos_;
+    } else if (c == '#') {
+      while (pos_ < text.size() && text[pos_] != '\n') ++pos_;
+    } else if (c == '"') {
+      in_quote_ = true;
+      quote_line_ = line_;
+      ++pos_;
     } else if (c == '<') {
-      size_t end = text.find('>', i);
-      size_t nl = text.find('\n', i);
-      if (end == std::string_view::npos || (nl != std::string_view::npos && nl < end))
-        return fail("unclosed <");
+      // A token ends on its own line: the search stops at the line end, so a long line of
+      // tokens is read once, not once per token.
+      size_t end = pos_ + 1;
+      while (end < text.size() && text[end] != '>' && text[end] != '\n') ++end;
+      if (end >= text.size() || text[end] != '>') return fail("unclosed <");
       std::string why;
-      if (!ParseAngle(text.substr(i + 1, end - i - 1), steps, why)) return fail(why);
-      i = end + 1;
+      if (!ParseAngle(text.substr(pos_ + 1, end - pos_ - 1), step, why)) return fail(why);
+      pos_ = end + 1;
+      return Result::kStep;
     } else {
-      size_t end = i;
+      size_t end = pos_;
       while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-      return fail("unknown token " + std::string(text.substr(i, end - i)));
+      return fail("unknown token " + std::string(text.substr(pos_, end - pos_)));
     }
   }
-  return true;
+}
+
+bool ScriptText::Next(ScriptStep& step) {
+  return reader_.Next(text_, step, error_) == ScriptReader::Result::kStep;
+}
+
+bool CheckScript(std::string_view text, std::string& error) {
+  ScriptReader reader;
+  ScriptStep step;
+  ScriptReader::Result r;
+  while ((r = reader.Next(text, step, error)) == ScriptReader::Result::kStep) {
+  }
+  return r == ScriptReader::Result::kEnd;
+}
+
+bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
+  steps.clear();
+  ScriptReader reader;
+  ScriptStep step;
+  ScriptReader::Result r;
+  while ((r = reader.Next(text, step, error)) == ScriptReader::Result::kStep) steps.push_back(step);
+  return r == ScriptReader::Result::kEnd;
 }
 
 }  // namespace tui

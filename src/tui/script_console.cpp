@@ -11,15 +11,26 @@ ScriptConsole::ScriptConsole(std::vector<ScriptStep> steps, std::optional<DateTi
                              bool colours, std::ostream& out)
     : steps_(std::move(steps)), clock_(clock), colours_(colours), out_(out) {}
 
+ScriptConsole::ScriptConsole(ScriptText script, std::optional<DateTime> clock, bool colours,
+                             std::ostream& out)
+    : text_(std::move(script)), clock_(clock), colours_(colours), out_(out) {}
+
+bool ScriptConsole::NextStep(ScriptStep& step) {
+  if (text_) return text_->Next(step);
+  if (next_ >= steps_.size()) return false;
+  step = steps_[next_++];
+  return true;
+}
+
 std::string ScriptConsole::PollKey() {
   modifiers_ = 0;
   if (!started_) return "";
+  ScriptStep step;
   for (;;) {
-    if (next_ >= steps_.size()) {
+    if (!NextStep(step)) {
       WriteSnapshot(true);
       throw InputEnded{0};
     }
-    const ScriptStep& step = steps_[next_++];
     switch (step.kind) {
       case ScriptStep::Kind::kSnap:
         WriteSnapshot(false);

@@ -15,6 +15,8 @@ class ScriptConsole : public Console {
  public:
   ScriptConsole(std::vector<ScriptStep> steps, std::optional<DateTime> clock, bool colours,
                 std::ostream& out);
+  // Steps read from the text as the polls reach them.
+  ScriptConsole(ScriptText script, std::optional<DateTime> clock, bool colours, std::ostream& out);
 
   // "" until StartInput; then the script's next key. A used-up script writes the final
   // snapshot and throws InputEnded{0}.
@@ -33,9 +35,12 @@ class ScriptConsole : public Console {
 
  private:
   void WriteSnapshot(bool final);
+  // The next step of the script; false when it is used up.
+  bool NextStep(ScriptStep& step);
 
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
+  std::optional<ScriptText> text_;
   std::optional<DateTime> clock_;
   long tick_seconds_ = 0;
   bool colours_;

@@ -3,10 +3,12 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -14,14 +16,17 @@
 #include <ncurses.h>
 
 #include "tui/keys.h"
-#include "tui/sjis.h"
+#include "tui/terminal_cells.h"
+#include "tui/terminal_keys.h"
+
+// setupterm and tigetstr; last, as it defines macros with everyday names (lines, columns).
+#include <term.h>
 
 namespace tui {
 namespace {
 
-// Codes for the modified paging keys when the terminal description does not name them.
-constexpr int kOwnCtrlPgDn = KEY_MAX + 101, kOwnCtrlPgUp = KEY_MAX + 102,
-              kOwnShiftPgDn = KEY_MAX + 103, kOwnShiftPgUp = KEY_MAX + 104;
+// End of input ends the run as a hang-up does.
+constexpr int kHangUpStatus = 128 + SIGHUP;
 
 void OnCrash(int sig) {
   // Best effort: give the user a usable terminal before the default action ends us.
@@ -29,24 +34,27 @@ void OnCrash(int sig) {
   raise(sig);
 }
 
-// Text colours carry blue in bit 0, green in bit 1, red in bit 2; curses puts red in bit 0.
-short CursesOfText(int n) { return static_cast<short>(((n & 1) << 2) | (n & 2) | ((n & 4) >> 2)); }
-// Graphics colours: blue bit 0, red bit 1, green bit 2.
-short CursesOfGraphics(int g) {
-  return static_cast<short>(((g >> 1) & 1) | (((g >> 2) & 1) << 1) | ((g & 1) << 2));
-}
-
-int Bind(const char* sequence, int own_code) {
-  int code = key_defined(sequence);
-  if (code > 0) return code;
-  define_key(sequence, own_code);
-  return own_code;
+// The terminal named by TERM must be known and able to put the cursor anywhere; otherwise
+// the screen cannot be drawn at all. Told in the user's words, with the name to check.
+void CheckTerminal() {
+  const char* name = std::getenv("TERM");
+  const std::string term = name != nullptr ? name : "";
+  if (term.empty()) throw std::runtime_error("端末の種類 (環境変数 TERM) が設定されていません");
+  int error = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK)
+    throw std::runtime_error("端末の種類 TERM=" + term + " が分かりません (この端末の terminfo がありません)");
+  const char* cup = tigetstr("cup");
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable)
+    throw std::runtime_error("端末 TERM=" + term + " はカーソルを動かせないため画面を表示できません");
 }
 
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
   std::setlocale(LC_ALL, "");
+  CheckTerminal();
   // Output is UTF-8 whatever the user's locale says; the screen's text is converted from
   // Shift-JIS cell by cell.
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -64,7 +72,7 @@ TerminalConsole::TerminalConsole() {
   crash.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
 
-  if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("cannot use this terminal");
+  if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("端末を使えません");
   active_ = true;
   cbreak();
   noecho();
@@ -83,18 +91,7 @@ TerminalConsole::TerminalConsole() {
       for (short bg = 0; bg < 8; ++bg)
         if (fg * 8 + bg > 0 && fg * 8 + bg < COLOR_PAIRS) init_pair(static_cast<short>(fg * 8 + bg), fg, bg);
   }
-  key_ctrl_pgdn_ = Bind("\033[6;5~", kOwnCtrlPgDn);
-  key_ctrl_pgup_ = Bind("\033[5;5~", kOwnCtrlPgUp);
-  key_shift_pgdn_ = Bind("\033[6;2~", kOwnShiftPgDn);
-  key_shift_pgup_ = Bind("\033[5;2~", kOwnShiftPgUp);
-  // Terminals and tools send the cursor and Home/End keys in either the normal or the
-  // application form, whichever the description names; both are taken.
-  for (const char* up : {"\033[A", "\033OA"}) Bind(up, KEY_UP);
-  for (const char* down : {"\033[B", "\033OB"}) Bind(down, KEY_DOWN);
-  for (const char* right : {"\033[C", "\033OC"}) Bind(right, KEY_RIGHT);
-  for (const char* left : {"\033[D", "\033OD"}) Bind(left, KEY_LEFT);
-  for (const char* home : {"\033[H", "\033OH", "\033[1~", "\033[7~"}) Bind(home, KEY_HOME);
-  for (const char* end : {"\033[F", "\033OF", "\033[4~", "\033[8~"}) Bind(end, KEY_END);
+  paging_ = BindHostKeys();
 }
 
 TerminalConsole::~TerminalConsole() { Restore(); }
@@ -124,52 +121,15 @@ void TerminalConsole::ShowTooSmall() {
 }
 
 void TerminalConsole::DrawCell(int row, int col, bool wide_pair) {
-  const Cell& cell = screen_.At(row, col);
-  const int graphics = screen_.CellGraphics(row, col);
-  const int colour = ColourOfAttr(cell.attr);
-  short fg, bg;
-  if (cell.attr & kAttrReverse) {
-    fg = COLOR_BLACK, bg = CursesOfText(colour);
-  } else {
-    fg = CursesOfText(colour), bg = CursesOfGraphics(graphics);
-  }
-  char32_t glyph = U' ';
-  bool blank_after = false;
-  if (!(cell.attr & kAttrVisible)) {
-    glyph = U' ';
-  } else if (wide_pair) {
-    std::string bytes = screen_.CellSjis(row, col);
-    char32_t cp = bytes.size() == 2 ? sjis::ToUnicode(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1])) : 0;
-    if (cp == 0) {
-      blank_after = true;
-    } else {
-      glyph = cp;
-      // An ambiguous-width glyph is drawn one column wide here: a blank keeps the columns.
-      blank_after = wcwidth(static_cast<wchar_t>(cp)) != 2;
-    }
-  } else if (!IsWide(cell.code)) {
-    uint8_t b = static_cast<uint8_t>(cell.code);
-    if (b == 0x87) {
-      // The full block: a blank in the cell's colour, so no terminal disagrees on its width.
-      bg = CursesOfText(colour);
-    } else if (b == 0x96) {
-      glyph = U'│';
-    } else if ((b >= 0x20 && b < 0x7F) || sjis::IsKana(b)) {
-      glyph = sjis::ToUnicode(b);
-      if (glyph == 0) glyph = U' ';
-    }
-  }
-  // Black on black shows nothing but its blank: drawn as a blank on black, so every pair
-  // in use is one of the 63 others.
-  if (fg == COLOR_BLACK && bg == COLOR_BLACK) fg = COLOR_WHITE, glyph = U' ';
-  short pair = static_cast<short>(fg * 8 + bg);
+  const CellLook look = LookOfCell(screen_, row, col, wide_pair);
+  short pair = static_cast<short>(look.fg * 8 + look.bg);
   if (pair >= COLOR_PAIRS || !has_colors()) pair = 0;
-  attr_t extra = (!has_colors() && (cell.attr & kAttrReverse)) ? A_REVERSE : A_NORMAL;
+  const attr_t extra = (!has_colors() && look.reverse) ? A_REVERSE : A_NORMAL;
   cchar_t cc;
-  wchar_t text[2] = {static_cast<wchar_t>(glyph), 0};
+  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), 0};
   setcchar(&cc, text, extra, pair, nullptr);
   mvadd_wch(row - 1, col - 1, &cc);
-  if (wide_pair && blank_after) {
+  if (wide_pair && look.blank_after) {
     wchar_t blank[2] = {L' ', 0};
     setcchar(&cc, blank, extra, pair, nullptr);
     mvadd_wch(row - 1, col, &cc);
@@ -190,8 +150,7 @@ void TerminalConsole::Present() {
     for (int c = 1; c <= Screen::kCols; ++c) {
       const size_t i = static_cast<size_t>((r - 1) * Screen::kCols + (c - 1));
       const Cell& cell = screen_.At(r, c);
-      const bool wide_pair = c < Screen::kCols && IsLeftHalf(cell.code) &&
-                             screen_.At(r, c + 1).code == (cell.code | 0x80);
+      const bool wide_pair = StartsWidePair(screen_, r, c);
       const int g = screen_.CellGraphics(r, c);
       if (wide_pair) {
         const int g2 = screen_.CellGraphics(r, c + 1);
@@ -232,50 +191,15 @@ std::string TerminalConsole::PollKey() {
   CheckSignal();
   modifiers_ = 0;
   wint_t ch = 0;
-  int rc = get_wch(&ch);
+  const int rc = get_wch(&ch);
   if (rc == ERR) return "";
-  return Translate(static_cast<int>(ch), rc == KEY_CODE_YES);
-}
-
-std::string TerminalConsole::Translate(int ch, bool is_key_code) {
-  using key::Special;
-  if (is_key_code) {
-    if (ch == key_shift_pgdn_ || ch == key_ctrl_pgdn_ || ch == KEY_SNEXT) {
-      modifiers_ = key::kShiftBit;
-      return Special(key::kRollUp);
-    }
-    if (ch == key_shift_pgup_ || ch == key_ctrl_pgup_ || ch == KEY_SPREVIOUS) {
-      modifiers_ = key::kShiftBit;
-      return Special(key::kRollDown);
-    }
-    switch (ch) {
-      case KEY_UP: return Special(key::kUp);
-      case KEY_DOWN: return Special(key::kDown);
-      case KEY_LEFT: return Special(key::kLeft);
-      case KEY_RIGHT: return Special(key::kRight);
-      case KEY_NPAGE: case KEY_C3: return Special(key::kRollUp);
-      case KEY_PPAGE: case KEY_A3: return Special(key::kRollDown);
-      case KEY_IC: return Special(key::kIns);
-      case KEY_DC: return Special(key::kDel);
-      case KEY_HOME: case KEY_FIND: case KEY_A1: return Special(key::kClr);
-      case KEY_END: case KEY_SELECT: case KEY_C1: return Special(key::kHelp);
-      case KEY_BACKSPACE: return key::kBs;
-      case KEY_ENTER: return key::kRet;
-      case KEY_RESIZE: return "";
-      default: break;
-    }
-    if (ch >= KEY_F(1) && ch <= KEY_F(10)) return Special(static_cast<uint8_t>(key::kF1 + (ch - KEY_F(1))));
-    if (ch == KEY_F(12)) {
-      // GRPH is a held modifier on the original keyboard; F12 holds it for one pass.
-      modifiers_ = key::kGrphBit;
-      return "";
-    }
-    return "";
-  }
-  if (ch == '\n' || ch == '\r') return key::kRet;
-  if (ch == 0x7F || ch == 0x08) return key::kBs;
-  if (ch < 0x80) return std::string(1, static_cast<char>(ch));
-  return sjis::FromUnicode(static_cast<char32_t>(ch));
+  input_seen_ = true;
+  const HostKey k = DecodeHostKey(static_cast<int>(ch), rc == KEY_CODE_YES, paging_);
+  // While the terminal is too small only the notice shows: a key typed then would act on
+  // a screen nobody sees (a delete answered blind), so it is dropped.
+  if (!LargeEnough()) return "";
+  modifiers_ = k.modifiers;
+  return k.key;
 }
 
 void TerminalConsole::Beep() { beep(); }
@@ -298,7 +222,22 @@ void TerminalConsole::Idle() {
   const long ms = ts.tv_nsec / 1'000'000;
   const int wait_ms = static_cast<int>((ms < 500 ? 500 - ms : 1500 - ms) + 2);
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd_, POLLIN, 0}};
-  poll(fds, signal_fd_ >= 0 ? 2 : 1, wait_ms);
+  if (poll(fds, signal_fd_ >= 0 ? 2 : 1, wait_ms) <= 0) return;
+  CheckSignal();
+  if (InputAtEnd(fds[0].revents)) throw InputEnded{kHangUpStatus};
+}
+
+bool TerminalConsole::InputAtEnd(short revents) {
+  if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(revents & POLLIN)) return false;
+  // Readable with no byte waiting: a terminal or pipe at its end. Where the count cannot be
+  // asked (/dev/null, a file), a second wake-up with no key read since the last one tells the
+  // same: a file at its end is always readable and never gives a key.
+  int waiting = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) return waiting == 0;
+  empty_wakeups_ = input_seen_ ? 0 : empty_wakeups_ + 1;
+  input_seen_ = false;
+  return empty_wakeups_ >= 2;
 }
 
 }  // namespace tui

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "tui/console.h"
+#include "tui/terminal_keys.h"
 
 namespace tui {
 
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal. SIGTERM, SIGHUP and SIGINT end the program through InputEnded,
-  // so the terminal is restored and the database closed on the way out.
+  // so the terminal is restored and the database closed on the way out; so does the end of
+  // input (status 129, as a hang-up). Throws std::runtime_error with a message for the user
+  // when TERM names no terminal known here or one that cannot place the cursor.
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -37,16 +40,18 @@ class TerminalConsole : public Console {
   void DrawCell(int row, int col, bool wide_pair);
   bool LargeEnough() const;
   void ShowTooSmall();
-  std::string Translate(int ch, bool is_key_code);
   void CheckSignal();
+  // Whether a wake-up of the wait on standard input (poll's revents) means its end.
+  bool InputAtEnd(short revents);
 
   bool active_ = false;
   bool too_small_ = false;
   int signal_fd_ = -1;
   uint8_t modifiers_ = 0;
-  bool grph_next_ = false;
   std::array<Shown, Screen::kRows * Screen::kCols> shown_{};
-  int key_ctrl_pgdn_ = 0, key_ctrl_pgup_ = 0, key_shift_pgdn_ = 0, key_shift_pgup_ = 0;
+  PagingCodes paging_;
+  bool input_seen_ = false;  // a key was read since the last wake-up of Idle
+  int empty_wakeups_ = 0;
 };
 
 }  // namespace tui

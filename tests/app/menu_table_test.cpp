@@ -1,7 +1,8 @@
 // The menu table: the window of a menu takes its width from the first label, so a label of
-// another width would run over the frame or leave a gap.
+// another width would run over the frame or leave a gap; and every entry has its command.
 #include <gtest/gtest.h>
 
+#include "app/key_table.h"
 #include "app/menu_bar.h"
 
 namespace app {
@@ -19,6 +20,8 @@ TEST(MenuTable, LabelsOfAMenuShareItsWidthAndHelpTextsArePlaced) {
     for (const MenuEntry& e : menu.entries) {
       EXPECT_EQ(e.label.size(), m.width) << "menu " << m.menu;
       EXPECT_EQ(e.help.substr(0, 2), "10") << "menu " << m.menu;
+      // An entry reached through a key finds that key's command in the key table.
+      EXPECT_TRUE(e.key.empty() ? e.command != nullptr : FindBinding(e.key) != nullptr) << "menu " << m.menu;
     }
   }
 }

@@ -1,6 +1,10 @@
 #include "config/config.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,10 +71,20 @@ TEST(ConfigLinesTest, ReadAndWrittenBack) {
       {"empty file name takes default", {"ZAIRYOUFILE ="}, {}, {"ZAIRYOUFILE = MIZORAN.ZAI"}},
       {"value after the first =", {"BOOKFILE = A=B.BOO"}, {.book_file = "A=B.BOO"},
        {"BOOKFILE = A=B.BOO"}},
-      {"two keys: each reads, the later writes",
-       {"MIZORANFILE = FEP.MIZ"},
-       {.mizoran_file = "FEP.MIZ", .shown_file = "FEP.MIZ", .fep = "ON"},
+      // A key is looked for before the first "=" only: a file name holding a key word names
+      // no key, neither when reading nor when writing.
+      {"key words in a value",
+       {"MIZORANFILE = MYALARM.MIZ", "janrufile = fep.jan", "BOOKFILE = DISPLAY.BOO",
+        "ZAIRYOUFILE = LEARN=ALARM.ZAI"},
+       {.mizoran_file = "MYALARM.MIZ", .shown_file = "MYALARM.MIZ", .janru_file = "FEP.JAN",
+        .book_file = "DISPLAY.BOO", .zairyou_file = "LEARN=ALARM.ZAI"},
+       {"MIZORANFILE = MYALARM.MIZ", "JANRUFILE = FEP.JAN", "BOOKFILE = DISPLAY.BOO",
+        "ZAIRYOUFILE = LEARN=ALARM.ZAI"}},
+      {"two keys before =: each reads, the later writes",
+       {"MIZORANFILE FEP = X.MIZ"},
+       {.mizoran_file = "X.MIZ", .shown_file = "X.MIZ", .fep = "ON"},
        {"FEP = ON"}},
+      {"a key after = on a line of no key", {"NOTE = ALARM"}, {}, {"NOTE = ALARM"}},
       // 0x82 0x61 is one character whose trail byte is 'a'; C3 BD C4 are half-width kana and
       // 95 5C is a character ending in a backslash.
       {"trail byte not upper-cased",
@@ -107,6 +121,15 @@ TEST(ConfigLinesTest, WritingUsesCurrentSettingsAndTheDatabaseNameNotTheShownOne
   EXPECT_EQ(s.shown_file, "A.MIZ");
   EXPECT_EQ(RewriteLines({"mizoranfile = a.miz", "alarm = off"}, s),
             (Lines{"MIZORANFILE = B.MIZ", "ALARM = ON"}));
+}
+
+TEST(ConfigLinesTest, ACommandLineNameGetsItsLineWhenTheFileHasNone) {
+  Settings s;
+  ApplyLines({"ALARM = OFF"}, s);
+  s.mizoran_file = "ARG.MIZ";
+  EXPECT_EQ(RewriteLines({"ALARM = OFF"}, s, true), (Lines{"ALARM = OFF", "MIZORANFILE = ARG.MIZ"}));
+  EXPECT_EQ(RewriteLines({"x mizoranfile = a"}, s, true), (Lines{"MIZORANFILE = ARG.MIZ"}));
+  EXPECT_EQ(RewriteLines({"ALARM = OFF"}, s), (Lines{"ALARM = OFF"}));
 }
 
 const char kFresh[] =
@@ -147,6 +170,143 @@ TEST(ConfigFileTest, RewritesExistingFileWithCrLfAndRemovesTemporary) {
   ASSERT_TRUE(Write(s).ok());
   EXPECT_EQ(dir.Read(kConfigFile), "; mine\r\nALARM = OFF\r\n\r\nFEP = ON\r\n");
   EXPECT_FALSE(dir.Exists(kConfigTemp));
+}
+
+// Each way MIZORAN.CFG can be there and yet not be read: the defaults, a message naming the
+// file, and no write over it. None of them may block (a FIFO without a writer) or fill the
+// memory (a device that never ends).
+TEST(ConfigFileTest, AFileThatCannotBeReadGivesDefaultsAndAMessageAndIsNotReplaced) {
+  struct Case {
+    const char* name;
+    void (*make)();
+    const char8_t* reason;
+  };
+  const Case cases[] = {
+      {"folder", [] { std::filesystem::create_directory(kConfigFile); }, u8"フォルダです"},
+      {"fifo", [] { ASSERT_EQ(mkfifo(kConfigFile, 0644), 0); }, u8"特殊なファイルです"},
+      {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", kConfigFile); },
+       u8"特殊なファイルです"},
+      {"larger than any configuration",
+       [] {
+         std::ofstream(kConfigFile, std::ios::binary)
+             << "ALARM = OFF\r\n" << std::string(kMaxConfigBytes, ';');
+       },
+       u8"大きすぎます"},
+      {"no read permission",
+       [] {
+         std::ofstream(kConfigFile, std::ios::binary) << "ALARM = OFF\r\n";
+         std::filesystem::permissions(kConfigFile, std::filesystem::perms::none);
+       },
+       u8"読む許可がありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir(true);
+    c.make();
+    if (std::string(c.name) == "no read permission" && geteuid() == 0) continue;  // root reads all
+    Settings s;
+    s.alarm = "stale";
+    store::Status read = Read(s);
+    ASSERT_FALSE(read.ok());
+    const std::string& reason = tui::sjis::Sj(c.reason);
+    EXPECT_EQ(read.message(), tui::sjis::Sj(u8"MIZORAN.CFG を読めません(") + reason +
+                                  tui::sjis::Sj(u8") 既定の設定で続けます."));
+    EXPECT_EQ(s.mizoran_file, "MIZORAN.MIZ");
+    EXPECT_FALSE(Write(s).ok());
+    EXPECT_FALSE(dir.Exists(kConfigTemp));
+  }
+}
+
+// Only the exact upper-case name would be found on a case-sensitive file system; the program
+// finds the configuration as the original's file system did and writes it back there.
+TEST(ConfigFileTest, TheFileIsFoundIgnoringCaseAndReplacedUnderItsOwnName) {
+  TempDir dir(true);
+  dir.Write("mizoran.cfg", "ALARM = OFF\r\n");
+  Settings s;
+  ASSERT_TRUE(Read(s).ok());
+  EXPECT_EQ(s.alarm, "OFF");
+  s.alarm = "ON";
+  ASSERT_TRUE(Write(s).ok());
+  EXPECT_EQ(dir.Read("mizoran.cfg"), "ALARM = ON\r\n");
+  EXPECT_FALSE(dir.Exists(kConfigFile));
+}
+
+// MIZORAN.CFB planted as a link: the write removes the link and makes its own file, so the
+// file the link points to is never written. The configuration keeps its mode.
+TEST(ConfigFileTest, APlantedTemporaryLinkIsNeverWrittenThroughAndTheModeIsKept) {
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    TempDir outside;
+    outside.Write("victim", "precious\r\n");
+    TempDir dir(true);
+    dir.Write(kConfigFile, "ALARM = OFF\r\n");
+    std::filesystem::permissions(kConfigFile, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_write);
+    if (hard) {
+      std::filesystem::create_hard_link(outside.File("victim"), kConfigTemp);
+    } else {
+      std::filesystem::create_symlink(outside.File("victim"), kConfigTemp);
+    }
+    Settings s;
+    ASSERT_TRUE(Read(s).ok());
+    s.alarm = "ON";
+    ASSERT_TRUE(Write(s).ok());
+    EXPECT_EQ(outside.Read("victim"), "precious\r\n");
+    EXPECT_EQ(dir.Read(kConfigFile), "ALARM = ON\r\n");
+    EXPECT_FALSE(dir.Exists(kConfigTemp));
+    EXPECT_EQ(std::filesystem::status(kConfigFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+}
+
+TEST(ConfigFileTest, TheConfigurationAndItsTemporaryAreKnownByNameAndByFile) {
+  TempDir dir(true);
+  dir.Write(kConfigFile, "ALARM = OFF\r\n");
+  dir.Write("DATA.MIZ", "");
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_hard_link(kConfigFile, "sub/SAME.MIZ");
+  std::filesystem::create_symlink("../DATA.MIZ", "sub/LINK.MIZ");
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    std::string path;
+    bool is_configuration;
+  };
+  const Case cases[] = {
+      {"MIZORAN.CFG", true},        {"mizoran.cfg", true},       {"MIZORAN.CFB", true},
+      {"Mizoran.Cfb", true},        {"./MIZORAN.CFB", true},     {here + "/mizoran.cfb", true},
+      {"sub/SAME.MIZ", true},       {"sub/MIZORAN.CFB", false},  {"DATA.MIZ", false},
+      {"sub/LINK.MIZ", false},      {"MIZORAN.CFG.MIZ", false},  {"MIZORAN.MIZ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsConfigurationFile(c.path), c.is_configuration) << c.path;
+}
+
+// Files from other editors: an end-of-file byte, CR-only line ends, no bytes at all.
+TEST(ConfigFileTest, FilesOfOtherEditorsKeepTheirLines) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string alarm_read;
+    std::string written;  // after setting ALARM to ON
+  };
+  const Case cases[] = {
+      {"end-of-file byte", "ALARM = OFF\r\n\x1A", "OFF", "ALARM = ON\r\n"},
+      {"text after the end-of-file byte", "ALARM = OFF\x1A\r\nFEP = ON\r\n", "OFF", "ALARM = ON\r\n"},
+      {"CR only", "; mine\rALARM = OFF\rFEP = OFF\r", "OFF", "; mine\r\nALARM = ON\r\nFEP = OFF\r\n"},
+      {"no final line end", "FEP = OFF\r\nALARM = OFF", "OFF", "FEP = OFF\r\nALARM = ON\r\n"},
+      {"empty file", "", "",
+       "MIZORANFILE = MIZORAN.MIZ\r\nJANRUFILE = MIZORAN.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n"
+       "ZAIRYOUFILE = MIZORAN.ZAI\r\nALARM = ON\r\nLEARN = OFF\r\nDISPLAY = COLOR\r\nFEP = OFF\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir(true);
+    dir.Write(kConfigFile, c.bytes);
+    Settings s;
+    ASSERT_TRUE(Read(s).ok()) << c.name;
+    EXPECT_EQ(s.alarm, c.alarm_read) << c.name;
+    s.alarm = "ON";
+    ASSERT_TRUE(Write(s).ok()) << c.name;
+    EXPECT_EQ(dir.Read(kConfigFile), c.written) << c.name;
+  }
 }
 
 TEST(ConfigFileTest, FailedWriteReportsAndLeavesFileWhole) {

@@ -2,6 +2,8 @@
 // changing and deleting, the full list, and what ESC leaves in the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "e2e/e2e.h"
 
 namespace e2e {
@@ -115,6 +117,20 @@ TEST(Maintenance, BlanksOverANewEntryAddNothing) {
   EXPECT_EQ(run.snaps[0].Row(1), "                                   [材料保守]");
   EXPECT_EQ(run.snaps[0].Row(3), "                [選択]    1/1000");
   EXPECT_EQ(f.dir().Read("MIZORAN.ZAI"), Lines({Sjis("豆腐")}));
+}
+
+// A list file that cannot be read is not maintained: the reason is shown and the file (here a
+// folder) is neither written nor deleted.
+TEST(Maintenance, UnreadableListIsLeftAlone) {
+  Folder f;
+  ASSERT_EQ(::mkdir(f.dir().File("MIZORAN.JAN").c_str(), 0755), 0);
+  Result run = f.Script("<F3> <RET> <SNAP> <RET> <SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.snaps[0].Row(24).find("[RET:確認] "), std::string::npos) << run.snaps[0].Row(24);
+  EXPECT_NE(run.snaps[0].Row(24).find("MIZORAN.JAN"), std::string::npos) << run.snaps[0].Row(24);
+  EXPECT_EQ(run.snaps[1].Row(1), " [menu]  F1:献立  F2:表示  F3:保守  F4:補助");
+  struct stat st;
+  EXPECT_TRUE(::stat(f.dir().File("MIZORAN.JAN").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 }  // namespace

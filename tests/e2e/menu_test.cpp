@@ -1,8 +1,13 @@
 // The pull-down menus: switching, reopening on the entry used last, running an entry by RET,
-// letter or space, GRPH, and the marked title on the menu bar.
+// letter or space, GRPH, the marked title on the menu bar, and every entry in a real terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <clocale>
+#include <thread>
+
 #include "e2e/e2e.h"
+#include "e2e/tmux.h"
 
 namespace e2e {
 namespace {
@@ -104,6 +109,79 @@ TEST(Menu, EntryWithoutHelpKeepsRowTwentyFourBlank) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.snaps[0].Row(24), " ＣＳＶ形式のデータを入力します.");
   EXPECT_EQ(run.snaps[1].Row(24), "");
+}
+
+// The tmux key for a script token: "<F1>" is F1, "\"A\"" the letter A.
+std::string TmuxKey(const std::string& token) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"<F1>", "F1"},         {"<F2>", "F2"},       {"<F3>", "F3"},     {"<F4>", "F4"},
+      {"<ESC>", "Escape"},    {"<RET>", "Enter"},   {"<DOWN>", "Down"}, {"<UP>", "Up"},
+      {"<GRPH>", "F12"},      {"<SPACE>", "Space"},
+  };
+  for (const auto& [script, tmux] : names)
+    if (token == script) return tmux;
+  return "-l " + token.substr(1, token.size() - 2);
+}
+
+// Every entry of every menu once in a real terminal, each opened by its letter and left again:
+// after every key the terminal shows what the script mode shows.
+TEST(Menu, EveryEntryRunsInARealTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  // The script and the terminal each start from a folder of their own: the walk sorts the table.
+  auto fill = [](Folder& f) {
+    f.Dishes({MakeDish(2, "筑前煮", "和食", "家庭料理", 14, 40, 250, {"鶏肉", "にんじん"}, "261201"),
+              MakeDish(1, "麻婆豆腐", "中華", "家庭料理", 40, 25, 320, {"豆腐"})});
+    f.WriteSjisLines("MIZORAN.JAN", {"和食", "中華"});
+    f.WriteSjisLines("MIZORAN.BOO", {"家庭料理"});
+    f.WriteSjisLines("MIZORAN.ZAI", {"鶏肉", "豆腐"});
+  };
+  Folder f, terminal;
+  fill(f);
+  fill(terminal);
+  const std::vector<std::string> tokens = {
+      // F1: new and modify (left at once), delete and exit (declined), sort.
+      "<F1>", "\"A\"", "<ESC>", "<F1>", "\"B\"", "<ESC>", "<F1>", "\"C\"", "<ESC>",
+      "<F1>", "\"D\"", "<F1>", "\"E\"", "<ESC>",
+      // F2: the four conditions chosen and left, the five clearings.
+      "<F2>", "\"A\"", "<ESC>", "<F2>", "\"B\"", "<ESC>", "<F2>", "\"C\"", "<ESC>",
+      "<F2>", "\"D\"", "<ESC>", "<F2>", "\"E\"", "<F2>", "\"F\"", "<F2>", "\"G\"",
+      "<F2>", "\"H\"", "<F2>", "\"I\"",
+      // F3: the three maintenance screens.
+      "<F3>", "\"A\"", "<ESC>", "<F3>", "\"B\"", "<ESC>", "<F3>", "\"C\"", "<ESC>",
+      // F4: date, CSV in and out, settings; then GRPH reopens F4 on its settings entry.
+      "<F4>", "\"A\"", "<ESC>", "<F4>", "\"B\"", "<ESC>", "<F4>", "\"C\"", "<ESC>",
+      "<F4>", "\"D\"", "<ESC>", "<GRPH>", "<ESC>",
+  };
+  std::string script = "<SNAP>";
+  for (const std::string& t : tokens) script += " " + t + " <SNAP>";
+  Result run = f.Script(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.snaps.size(), tokens.size() + 2);
+
+  Tmux tmux(terminal.path());
+  for (size_t i = 0; i <= tokens.size(); ++i) {
+    if (i > 0) {
+      // A key that leaves the screen as it was gives nothing to wait for; it is given time
+      // so that the next key is not read as part of an escape sequence.
+      if (run.snaps[i].rows == run.snaps[i - 1].rows) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      tmux.Keys(TmuxKey(tokens[i - 1]));
+    }
+    const Snapshot& want = run.snaps[i];
+    auto same = [&](const std::vector<std::string>& rows) {
+      for (int r = 1; r <= 25; ++r)
+        if (r != 16 && rows[static_cast<size_t>(r - 1)] != AsTerminalShows(want.rows[static_cast<size_t>(r - 1)]))
+          return false;
+      return true;
+    };
+    const std::vector<std::string> seen = tmux.WaitUntil(same);
+    if (!same(seen)) {
+      std::string both;
+      for (int r = 1; r <= 25; ++r)
+        both += seen[static_cast<size_t>(r - 1)] + "\n" + AsTerminalShows(want.rows[static_cast<size_t>(r - 1)]) + "\n";
+      FAIL() << "after key " << i << " (" << (i ? tokens[i - 1] : "start") << "), terminal then script:\n" << both;
+    }
+  }
 }
 
 }  // namespace

@@ -81,7 +81,11 @@ TEST(Settings, NamesThatCannotBeASettingAreRefused) {
       {"\"FOLDER\"", "FOLDER はファイルではありません."},
       {"\"LINK.JAN\"", "LINK.JAN は使用中の献立データファイルです."},
       {"\"MIZORAN.CFG\"", "MIZORAN.CFG は環境設定ファイルです."},
-      {"\"MIZORAN.CFB\"", "MIZORAN.CFB は環境設定ファイルです."},
+      {"\"MIZORAN.CFB\"", "MIZORAN.CFB は環境設定ファイルです."},  // not there yet
+      // Names are found ignoring case, as the file code finds them.
+      {"\"link.jan\"", "link.jan は使用中の献立データファイルです."},
+      {"\"Mizoran.Cfg\"", "Mizoran.Cfg は環境設定ファイルです."},
+      {"\"mizoran.cfb\"", "mizoran.cfb は環境設定ファイルです."},
   };
   for (const Case& c : cases) {
     Folder f;

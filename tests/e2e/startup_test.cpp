@@ -1,7 +1,10 @@
 // Start-up, the exit question and the command line, driven through the script mode.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <iterator>
 
 #include "e2e/e2e.h"
 
@@ -110,7 +113,8 @@ TEST(ExitCommand, AFailedConfigurationWriteIsShownAndTheOldFileStays) {
   // A folder in the way of the temporary file makes the write fail.
   ASSERT_TRUE(std::filesystem::create_directory(f.dir().File("MIZORAN.CFB")));
   Result run = f.Script("<ESC> <RET> <SNAP> <RET>");
-  ASSERT_EQ(run.status, 0);
+  // The settings were not saved: the run did not end well.
+  EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.snaps[0].Row(24).find("[RET:確認] MIZORAN.CFG を書き込めません"), std::string::npos)
       << run.snaps[0].Row(24);
   EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), before);
@@ -128,6 +132,138 @@ TEST(StartUp, ArgumentNamesTheDatabaseNowAndLater) {
   // A later run without the argument opens the same file.
   Result again = f.Script("<SNAP>");
   EXPECT_NE(again.snaps[0].Row(16).find("DataFile:DATA.MIZ"), std::string::npos);
+}
+
+// The configuration's second read used to start from scratch, so an argument reached the
+// database only through a MIZORANFILE line the file might not have.
+TEST(StartUp, TheArgumentOpensAlsoWhenTheConfigurationHasNoDatabaseLine) {
+  Folder f;
+  f.WriteSjisLines("MIZORAN.CFG", {"ALARM = OFF"});
+  f.Dishes({MakeDish(1, "肉じゃが")}, "MYDATA.MIZ");
+  Result run = f.Script("<SNAP> <ESC> <RET>", {"MYDATA.MIZ"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.snaps[0].Row(16).find("DataFile:MYDATA.MIZ [   1/   1]"), std::string::npos)
+      << run.snaps[0].Row(16);
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ"));
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "ALARM = OFF\r\nMIZORANFILE = MYDATA.MIZ\r\n");
+  Result again = f.Script("<SNAP>");
+  EXPECT_NE(again.snaps[0].Row(16).find("DataFile:MYDATA.MIZ [   1/   1]"), std::string::npos);
+}
+
+// A file name is the value of its line: ALARM in MYALARM.MIZ is no ALARM line, neither when
+// the line is read nor when it is written back at exit.
+TEST(StartUp, AFileNameHoldingAKeyWordKeepsItsLineAndSetsNoSwitch) {
+  for (const std::string name : {"MYALARM.MIZ", "FEP.MIZ", "DISPLAY.MIZ"}) {
+    SCOPED_TRACE(name);
+    Folder f;
+    f.WriteSjisLines("MIZORAN.CFG",
+                     {"ALARM = OFF", "FEP = OFF", "DISPLAY = COLOR", "MIZORANFILE = OLD.MIZ"});
+    Result run = f.Script("<ESC> <SNAP> <RET>", {name}, "2026-12-20 10:00:00", true);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.snaps[0].beeps(), 0);
+    EXPECT_EQ(run.snaps[0].colours[1].substr(0, 2), "wb");  // the COLOR header band
+    EXPECT_EQ(f.dir().Read("MIZORAN.CFG"),
+              "ALARM = OFF\r\nFEP = OFF\r\nDISPLAY = COLOR\r\nMIZORANFILE = " + name + "\r\n");
+  }
+}
+
+// The names are upper-cased as on the original, whose file system ignored case; so is the
+// lookup, and an existing file in lower case is opened instead of a new empty one.
+TEST(StartUp, AnExistingFileIsFoundWhateverTheCaseOfItsName) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼")}, "dishes.miz");
+  Result run = f.Script("<SNAP>", {"dishes.miz"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.snaps[0].Row(16).find("DataFile:DISHES.MIZ [   2/   2]"), std::string::npos)
+      << run.snaps[0].Row(16);
+  EXPECT_FALSE(f.dir().Exists("DISHES.MIZ"));
+
+  Folder g;
+  g.Dishes({MakeDish(1, "肉じゃが")}, "my data.miz");
+  g.WriteSjisLines("MIZORAN.CFG", {"MIZORANFILE = my data.miz"});
+  Result by_configuration = g.Script("<SNAP>");
+  EXPECT_NE(by_configuration.snaps[0].Row(16).find("DataFile:MY DATA.MIZ [   1/   1]"),
+            std::string::npos);
+  EXPECT_FALSE(g.dir().Exists("MY DATA.MIZ"));
+}
+
+// MIZORAN.CFG was taken as missing, so the run opened an empty default database and the exit
+// replaced the file. Now the user is told, the run goes on with the defaults, and the file
+// stays as it is.
+TEST(StartUp, AConfigurationThatIsAFolderIsReportedAndLeftAlone) {
+  Folder f;
+  ASSERT_TRUE(std::filesystem::create_directory(f.dir().File("MIZORAN.CFG")));
+  Result run = f.Script("<SNAP> <RET> <SNAP> <ESC> <RET>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.snaps[0].Row(24),
+            "    [RET:確認] MIZORAN.CFG を読めません(フォルダです) 既定の設定で続けます.");
+  EXPECT_NE(run.snaps[1].Row(16).find("DataFile:MIZORAN.MIZ"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(f.dir().File("MIZORAN.CFG")));
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.CFB"));
+}
+
+// A name that cannot be opened (not a database, a folder, a FIFO) ends the run with a message
+// that says what is wrong, and the configuration is left as it was: the name does not stick.
+TEST(StartUp, ARefusedDatabaseNameSaysWhyAndDoesNotStick) {
+  struct Case {
+    const char* name;
+    void (*make)(Folder&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"NOTES.TXT", [](Folder& f) { f.dir().Write("NOTES.TXT", "my notes\n"); },
+       "献立データベースではありません"},
+      {"DISHES", [](Folder& f) { std::filesystem::create_directory(f.dir().File("DISHES")); },
+       "フォルダです"},
+      {"PIPE.MIZ", [](Folder& f) { ASSERT_EQ(mkfifo(f.dir().File("PIPE.MIZ").c_str(), 0644), 0); },
+       "通常のファイルではありません"},
+      // Not made yet, it would become a database that the first save of the genres replaces.
+      {"MIZORAN.JAN", [](Folder&) {}, "JANRUFILE の一覧ファイルと同じファイルです"},
+  };
+  for (const Case& c : cases) {
+    for (const bool has_configuration : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (has_configuration ? " with" : " without"));
+      Folder f;
+      if (has_configuration) f.WriteSjisLines("MIZORAN.CFG", {"; mine", "MIZORANFILE = GOOD.MIZ"});
+      c.make(f);
+      Result run = f.Script("<SNAP>", {c.name});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(std::string("bansan: ") + c.name + ": " + c.reason), std::string::npos)
+          << run.err;
+      if (has_configuration) {
+        EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "; mine\r\nMIZORANFILE = GOOD.MIZ\r\n");
+      } else {
+        EXPECT_FALSE(f.dir().Exists("MIZORAN.CFG"));
+      }
+      EXPECT_FALSE(f.dir().Exists("GOOD.MIZ"));
+      EXPECT_FALSE(f.dir().Exists("MIZORAN.JAN"));
+    }
+  }
+}
+
+// A control byte or a byte that is no Shift-JIS character would open another file than the
+// status line shows, and a line end in the argument would add a line to the configuration.
+TEST(StartUp, NamesWithControlBytesOrBrokenShiftJisAreRefused) {
+  for (const std::string argument : {"A.MIZ\nALARM = ON", "A\x01.MIZ"}) {
+    Folder f;
+    f.WriteSjisLines("MIZORAN.CFG", {"ALARM = OFF"});
+    Result run = f.Script("<SNAP>", {argument});
+    EXPECT_EQ(run.status, 2) << argument;
+    EXPECT_NE(run.err.find("は使えない名前です(制御文字があります)"), std::string::npos) << run.err;
+    EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "ALARM = OFF\r\n");
+    EXPECT_FALSE(f.dir().Exists("A.MIZ"));
+  }
+  for (const std::string& line : {std::string("MIZORANFILE = A\0B.MIZ", 22), std::string("MIZORANFILE = A\x1b.MIZ"),
+                                 std::string("MIZORANFILE = A.MIZ\x96")}) {
+    Folder f;
+    f.dir().Write("MIZORAN.CFG", line + "\r\n");
+    Result run = f.Script("<SNAP>");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("bansan: MIZORAN.CFG: A"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("は使えない名前です"), std::string::npos) << run.err;
+    EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), line + "\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.path()), {}), 2) << "a file was made";
+  }
 }
 
 TEST(StartUp, ShowsTheDishCountsOfAnExistingDatabase) {

@@ -1,86 +1,16 @@
 // The real terminal under tmux: the same screen as the script mode, the PC keys, and exit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <cwchar>
 #include <thread>
 
 #include "e2e/e2e.h"
-#include "tui/sjis.h"
+#include "e2e/tmux.h"
 
 namespace e2e {
 namespace {
-
-std::string Capture(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-std::string RTrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// A snapshot row as a terminal draws it: a glyph that the terminal shows one column wide
-// although it takes two cells (arrows, ○, Greek) is followed by the blank the console adds.
-std::string AsTerminalShows(const std::string& row) {
-  std::string out;
-  size_t i = 0;
-  while (i < row.size()) {
-    size_t start = i;
-    auto cp = tui::sjis::DecodeUtf8(row, i);
-    if (!cp) break;
-    out.append(row, start, i - start);
-    const bool single = *cp < 0x80 || (*cp >= 0xFF61 && *cp <= 0xFF9F);
-    if (!single && ::wcwidth(static_cast<wchar_t>(*cp)) == 1) out += ' ';
-  }
-  return RTrim(out);
-}
-
-class Tmux {
- public:
-  explicit Tmux(const std::string& folder) : socket_("bansan-test-" + std::to_string(getpid())) {
-    Run("new-session -d -x 80 -y 25 -c '" + folder + "' 'ASAN_OPTIONS=detect_leaks=0 " +
-        std::string(BANSAN_BINARY) + "'");
-  }
-  ~Tmux() { Run("kill-server 2>/dev/null"); }
-  void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-  std::vector<std::string> Screen() {
-    std::vector<std::string> rows;
-    std::string text = Capture("tmux -L " + socket_ + " capture-pane -p -t 0 2>/dev/null");
-    size_t pos = 0, nl;
-    while ((nl = text.find('\n', pos)) != std::string::npos) {
-      rows.push_back(RTrim(text.substr(pos, nl - pos)));
-      pos = nl + 1;
-    }
-    rows.resize(25);
-    return rows;
-  }
-  // Waits (up to 10 s) until row r (1-25) reads as wanted; returns the screen seen last.
-  std::vector<std::string> WaitFor(int r, const std::string& wanted) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < 200; ++i) {
-      rows = Screen();
-      if (rows[static_cast<size_t>(r - 1)] == wanted) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return rows;
-  }
-  bool Alive() { return Capture("tmux -L " + socket_ + " list-sessions 2>/dev/null").find(':') != std::string::npos; }
-
- private:
-  void Run(const std::string& args) { std::system(("tmux -L " + socket_ + " " + args).c_str()); }
-  std::string socket_;
-};
 
 void ExpectSameScreen(const std::vector<std::string>& terminal, const Snapshot& snap, const char* what) {
   for (int r = 1; r <= 25; ++r) {
@@ -91,7 +21,7 @@ void ExpectSameScreen(const std::vector<std::string>& terminal, const Snapshot& 
 }
 
 TEST(Terminal, ShowsTheScriptModeScreenAndTakesThePcKeys) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   std::setlocale(LC_CTYPE, "C.UTF-8");
   Folder f;
   std::vector<store::Dish> dishes;
@@ -117,6 +47,79 @@ TEST(Terminal, ShowsTheScriptModeScreenAndTakesThePcKeys) {
   for (int i = 0; i < 200 && tmux.Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(tmux.Alive()) << "the program did not end";
   EXPECT_TRUE(f.dir().Exists("MIZORAN.CFG"));
+}
+
+// The standard output of a shell command.
+std::string Output(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+bool Contains(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& r : rows)
+    if (r.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Too small a terminal shows only a notice; a key typed then must not act on the screen
+// nobody sees (Delete and Enter would delete a dish without the question being read).
+TEST(Terminal, KeysAreIgnoredWhileTheTerminalIsTooSmall) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼"), MakeDish(3, "カレー")});
+  Tmux tmux(f.path());
+  const std::string counts = "[   3/   3]";
+  ASSERT_TRUE(Contains(tmux.WaitUntil([&](const auto& rows) { return Contains(rows, counts); }), counts));
+  tmux.Resize(79, 24);
+  const std::string notice = "80×25";
+  ASSERT_TRUE(Contains(tmux.WaitUntil([&](const auto& rows) { return Contains(rows, notice); }), notice));
+  tmux.Keys("DC");
+  tmux.Keys("Enter");
+  tmux.Keys("Down");
+  tmux.Resize(80, 25);
+  const auto rows = tmux.WaitUntil([&](const auto& r) { return Contains(r, "DataFile:"); });
+  EXPECT_TRUE(Contains(rows, counts)) << rows[15];
+  EXPECT_FALSE(Contains(rows, "削除してもいいですか")) << rows[23];
+  EXPECT_EQ(rows[2].substr(0, 7), "    1. ") << "the cursor stays on the first dish";
+  EXPECT_NE(rows[18].find("肉じゃが"), std::string::npos) << rows[18];
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.Ended());
+}
+
+// Input that ends (a closed pipe, /dev/null) ends the program as a hang-up does, instead of
+// waiting on a key that never comes at full speed.
+TEST(Terminal, EndOfInputEndsTheProgramAsAHangUp) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  {
+    Tmux tmux(f.path(), "", " < /dev/null; echo $? > status");
+    EXPECT_TRUE(tmux.Ended()) << "still running with input at its end";
+  }
+  EXPECT_EQ(f.dir().Read("status"), "129\n");
+  EXPECT_FALSE(f.dir().Exists("MIZORAN.CFG")) << "no exit command ran, so nothing is written";
+}
+
+// A terminal that cannot place the cursor (or one unknown here) cannot show the screen: the
+// program says so in Japanese, naming TERM, and ends with status 1 before touching any file.
+TEST(Terminal, RefusesATerminalThatCannotPlaceTheCursor) {
+  for (const std::string term : {"dumb", "no-such-terminal-9"}) {
+    Folder f;
+    const std::string out = Output("cd '" + f.path() + "' && TERM=" + term +
+                                    " ASAN_OPTIONS=detect_leaks=0 timeout 10 '" + BANSAN_BINARY +
+                                    "' < /dev/null 2>&1; echo \"status $?\"");
+    EXPECT_NE(out.find("TERM=" + term), std::string::npos) << out;
+    EXPECT_NE(out.find("端末"), std::string::npos) << out;
+    EXPECT_NE(out.find("status 1\n"), std::string::npos) << out;
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ")) << term;
+  }
 }
 
 }  // namespace

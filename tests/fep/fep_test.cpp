@@ -170,8 +170,11 @@ pid_t ReadPid(const TempDir& dir, const std::string& name) {
 TEST_F(FepTest, ToolThatHangsIsKilledWithWhatItStartedAndReaped) {
   Script("fcitx5-remote", "echo $$ > " + dir_.File("child") + "\n/bin/sleep 30 &\necho $! > " +
                               dir_.File("grandchild") + "\nwait\n");
-  UseBinFirst();
-  FepControl(p_, "ON");  // returns once the tool's time is up
+  // A generous limit, so that even a loaded machine has started the tool and its sleep
+  // before the kill; the kill and the reaping are what is tested here.
+  RunResult hung = RunBriefly(bin_ + "/fcitx5-remote", {"-o"}, false, 3000ms);
+  EXPECT_TRUE(hung.started);
+  EXPECT_FALSE(hung.finished);
   ASSERT_TRUE(dir_.Exists("child") && dir_.Exists("grandchild"));
 
   // The child itself is reaped: no process of that number is left at all.

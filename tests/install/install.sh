@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs this build into a scratch DESTDIR under the prefix /usr, as a package does, and runs
-# what was installed there.
+# what was installed there: bansan --version, and the script mode on a ledger started from the
+# installed samples by the installed new-ledger.
 # usage: install.sh BUILD-DIR SOURCE-DIR VERSION
 set -u
 build=$1 src=$2 version=$3
@@ -29,12 +30,36 @@ grep -q "@PROJECT_VERSION@" "$build/man/bansan.1" "$build/man/ja/bansan.1" &&
   bad "a manual page still holds @PROJECT_VERSION@"
 grep -q "\"bansan $version\"" "$build/man/bansan.1" || bad "the English page does not carry $version"
 
-# Every sample file, byte for byte (new samples come along by themselves).
+# Every sample file, byte for byte (new samples come along by themselves), and nothing else.
 for f in "$src"/samples/*; do
   cmp -s "$f" "$usr/share/bansan/$(basename "$f")" || bad "usr/share/bansan lacks $(basename "$f") as in samples/"
 done
+shipped=$(cd "$usr/share/bansan" && ls -A | sort | tr '\n' ' ')
+wanted=$(cd "$src/samples" && { ls; echo new-ledger; } | sort | tr '\n' ' ')
+[ "$shipped" = "$wanted" ] || bad "usr/share/bansan holds $shipped, not $wanted"
 
 [ "$("$bansan" --version)" = "bansan $version" ] || bad "bansan --version: $("$bansan" --version)"
+
+# A first ledger from the samples, then the installed binary on it in the script mode.
+"$usr/share/bansan/new-ledger" "$tmp/recipes" >"$tmp/new-ledger.log" 2>&1 ||
+  { cat "$tmp/new-ledger.log"; exit 1; }
+dishes=$(cat "$src"/samples/*.[cC][sS][vV] | grep -c '[^[:space:]]')
+printf '<SNAP>\n' >"$tmp/keys"
+(cd "$tmp/recipes" && "$bansan" --script "$tmp/keys" --clock "2026-12-20 19:00:00") >"$tmp/screen" ||
+  bad "bansan --script on the new ledger failed"
+status=$(sed -n 17p "$tmp/screen")
+expected=$(printf '[%4d/%4d]' "$dishes" "$dishes")
+case $status in
+  *"DataFile:MIZORAN.MIZ $expected"*) ;;
+  *) bad "the new ledger's status line is not $expected dishes: $status" ;;
+esac
+[ -f "$tmp/recipes/MIZORAN.MIZ" ] || bad "the new ledger has no MIZORAN.MIZ"
+for f in "$src"/samples/MIZORAN.*; do
+  case $f in *.[cC][sS][vV]) continue ;; esac
+  cmp -s "$f" "$tmp/recipes/$(basename "$f")" || bad "the new ledger lacks $(basename "$f") as in samples/"
+done
+[ -e "$tmp/recipes/MIZORAN.CSV" ] && bad "new-ledger left its copy of the sample CSV behind"
+"$usr/share/bansan/new-ledger" "$tmp/recipes" >/dev/null 2>&1 && bad "new-ledger went on over a folder that exists"
 
 # make uninstall takes out what the record names, and only that.
 make -s -C "$src" uninstall RECORD="$tmp/record" >"$tmp/uninstall.log" 2>&1 ||
@@ -42,5 +67,5 @@ make -s -C "$src" uninstall RECORD="$tmp/record" >"$tmp/uninstall.log" 2>&1 ||
 left=$(cd "$tmp/dest" && find . | sort | tr '\n' ' ')
 [ "$left" = ". ./usr ./usr/bin ./usr/bin/other " ] || bad "make uninstall left: $left"
 
-[ $fail = 0 ] && echo "install: bansan $version, its manual pages and the samples into a DESTDIR and out again"
+[ $fail = 0 ] && echo "install: bansan $version into a DESTDIR and out again; a new ledger of $dishes sample dishes opens"
 exit $fail

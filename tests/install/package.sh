@@ -36,7 +36,7 @@ done
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for f in ./usr/bin/bansan ./usr/share/man/man1/bansan.1.gz ./usr/share/man/ja/man1/bansan.1.gz \
-         ./usr/share/bansan/MIZORAN.CFG; do
+         ./usr/share/bansan/new-ledger ./usr/share/bansan/MIZORAN.CFG; do
   printf '%s\n' "$contents" | grep -qx "$f" || bad "the package lacks $f"
 done
 [ $fail = 0 ] && echo "package: $(basename "$deb"), depends on $(printf '%s ' $depends)"

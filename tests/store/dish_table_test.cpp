@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,14 @@ TEST(DishTest, FitsTextsWithoutSplittingDoubleByteCharacters) {
   d.SetIngredient(6, "\x83\x5C");
   EXPECT_EQ(d.Ingredient(6), "\x83\x5C" + std::string(18, ' '));
   EXPECT_EQ(d.zairyou.size(), 120u);
+
+  // A lone lead byte (0x96 is the lead of 味, 本, 麺) that ends a field of exactly its width,
+  // or stands before a byte that cannot follow it, would pair with what follows on screen.
+  d.mizoran = std::string(29, 'x') + "\x96";
+  d.book = "ab\x96 c\x96";
+  d.Normalize();
+  EXPECT_EQ(d.mizoran, std::string(30, 'x').replace(29, 1, " "));
+  EXPECT_EQ(d.book, "ab  c" + std::string(25, ' '));
 }
 
 TEST_F(DishTableTest, CreateMakesTheEmptyTableWithBothIndexes) {
@@ -414,6 +426,53 @@ TEST_F(DishTableTest, RowsWrittenByOtherMeansAreReadSafely) {
   for (int i = 0; i < kFillers; ++i) expected.push_back(1000 + i);
   expected.insert(expected.end(), {-1, 1, -1, 3, 2});
   EXPECT_EQ(numbers, expected);
+}
+
+// Another tool may have stored a text that ends in a lone lead byte at the field's full width;
+// a read makes it whole as a write would, so the detail area's "]" is never swallowed.
+TEST_F(DishTableTest, TextsReadAreMadeWholeAsTextsWritten) {
+  std::string blanks = "x'";
+  for (int i = 0; i < kZairyouWidth; ++i) blanks += "20";
+  blanks += "'";
+  Sql(path_, "INSERT INTO MN VALUES (1, x'" + std::string(58, '4') + "2096', x'96', x'', 0, 0, 0, " +
+                 blanks + ", x'', x'4196', 0);");
+  DishTable t(path_);
+  t.MoveFirst();
+  const Dish d = t.Read();
+  EXPECT_EQ(d.mizoran, std::string(29, 'D') + " ");
+  EXPECT_EQ(d.janru, std::string(kJanruWidth, ' '));
+  EXPECT_EQ(d.memo, "A" + std::string(kMemoWidth - 1, ' '));
+}
+
+// The sqlite3 shell or a backup may hold the file for a moment: the program waits for the
+// lock (up to 5 seconds) rather than failing at once.
+TEST_F(DishTableTest, WaitsForALockHeldByAnotherProgram) {
+  DishTable t(path_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_NO_THROW(t.Insert(MakeDish(1, "x")));
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(t.Count(), 1);
+}
+
+// SQLite calls a write to a file deleted under it "a readonly database"; the user is told what
+// happened instead.
+TEST_F(DishTableTest, ADeletedDatabaseIsReportedAsDeleted) {
+  DishTable t(path_);
+  t.Insert(MakeDish(1, "x"));
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  try {
+    t.Insert(MakeDish(2, "y"));
+    ADD_FAILURE() << "wrote to a deleted file";
+  } catch (const StoreError& e) {
+    EXPECT_NE(e.reason().find("削除されたか移動されました"), std::string::npos) << e.reason();
+  }
 }
 
 TEST_F(DishTableTest, TransactionWithoutCommitLeavesTheTableAsBefore) {

@@ -45,11 +45,109 @@ TEST(ReadLinesTest, SplitsAtCrLfAndLoneLfOnly) {
   }
 }
 
-TEST(ReadLinesTest, MissingFileOrFolderCannotBeRead) {
+// Only regular files are read: the rest is refused at once with its reason (a FIFO without a
+// writer must not block, a device that never ends must not fill the memory).
+TEST(ReadLinesTest, WhatIsNotARegularFileIsRefusedAtOnce) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));
-  EXPECT_FALSE(ReadLines(dir.File("none.txt")).has_value());
-  EXPECT_FALSE(ReadLines(dir.File("sub")).has_value());
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+  dir.Write("big", std::string(1001, 'x'));
+  struct Case {
+    std::string path;
+    size_t max_bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.File("none.txt"), kMaxTextFile, "/none.txt を読めません(ファイルがありません)"},
+      {dir.File("sub"), kMaxTextFile, "/sub を読めません(フォルダです)"},
+      {dir.File("fifo"), kMaxTextFile, "/fifo を読めません(特殊なファイルです)"},
+      {dir.File("zero"), kMaxTextFile, "/zero を読めません(特殊なファイルです)"},
+      {"/dev/zero", kMaxTextFile, "/dev/zero を読めません(特殊なファイルです)"},
+      {dir.File("big"), 1000, "/big を読めません(大きすぎます)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines{"stale"};
+    Status st = ReadLines(c.path, lines, c.max_bytes);
+    EXPECT_FALSE(st.ok()) << c.path;
+    EXPECT_TRUE(lines.empty()) << c.path;
+    EXPECT_TRUE(tui::sjis::ToUtf8(st.message()).ends_with(c.message))
+        << c.path << ": " << tui::sjis::ToUtf8(st.message());
+    if (c.max_bytes == kMaxTextFile) {
+      EXPECT_FALSE(ReadLines(c.path).has_value()) << c.path;
+    }
+  }
+  std::string bytes;
+  EXPECT_TRUE(ReadFile(dir.File("big"), bytes, 1001).ok());
+  EXPECT_EQ(bytes.size(), 1001u);
+  // A stream, such as a key script given as a pipe, is read to its end when asked for.
+  EXPECT_TRUE(ReadFile("/dev/null", bytes, 10, true).ok());
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(ReadFile(dir.File("sub"), bytes, 10, true).ok());
+}
+
+// The original's file system ignored case: a name finds the file that matches it ignoring
+// ASCII case, and a new file gets the upper-cased name.
+TEST(HostPathTest, FindsTheFileIgnoringCaseAndNamesANewFileInUpperCase) {
+  TempDir dir(true);
+  dir.Write("dishes.miz", "");
+  dir.Write("Two.miz", "");
+  dir.Write("two.MIZ", "");
+  dir.Write("EXACT.miz", "");
+  dir.Write("exact.miz", "");
+  std::filesystem::create_directory("Data");
+  dir.Write("Data/inner.jan", "");
+  const std::string hyou = "\x95\x5C";  // 表, whose trail byte is a backslash
+  dir.Write(tui::sjis::ToUtf8(hyou + ".zai"), "");
+  struct Case {
+    std::string sjis_name, host;
+  };
+  const Case cases[] = {
+      {"dishes.miz", "dishes.miz"},
+      {"DISHES.MIZ", "dishes.miz"},
+      {"./DiShEs.MiZ", "./dishes.miz"},
+      {"TWO.MIZ", "Two.miz"},  // several match: the first in byte order
+      {"exact.miz", "exact.miz"},
+      {"EXACT.MIZ", "EXACT.miz"},
+      {"DATA/INNER.JAN", "Data/inner.jan"},
+      {"DATA/NEW.jan", "Data/NEW.JAN"},
+      {"new file.miz", "NEW FILE.MIZ"},
+      {hyou + ".ZAI", tui::sjis::ToUtf8(hyou) + ".zai"},
+      {hyou + "new.zai", tui::sjis::ToUtf8(hyou) + "NEW.ZAI"},
+      {"NODIR/x.miz", "NODIR/X.MIZ"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.sjis_name), c.host) << c.sjis_name;
+  const std::string tmp = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(HostPath(tmp + "/../" + tmp.substr(1)), tmp + "/../" + tmp.substr(1));
+}
+
+TEST(CheckNameTest, RefusesControlBytesAndWhatIsNotShiftJis) {
+  struct Case {
+    std::string name;
+    std::string message;  // empty: the name is fine
+  };
+  const Case cases[] = {
+      {"MIZORAN.MIZ", ""},
+      {"sub/MY DATA.MIZ", ""},
+      {"\x95\x5C\x83\x5C.MIZ", ""},  // 表ソ
+      {"\xB6\xDE.MIZ", ""},          // half-width kana
+      {"", "ファイル名がありません"},
+      {std::string("A\0B.MIZ", 7), "A?B.MIZ は使えない名前です(制御文字があります)"},
+      {"A.MIZ\nALARM = ON", "A.MIZ?ALARM = ON は使えない名前です(制御文字があります)"},
+      {"A.MIZ\r", "A.MIZ? は使えない名前です(制御文字があります)"},
+      {"A\x7F.MIZ", "A?.MIZ は使えない名前です(制御文字があります)"},
+      {"A.MIZ\x96", "A.MIZ? は使えない名前です(シフトJISでない文字があります)"},
+      {"\x96 A.MIZ", "? A.MIZ は使えない名前です(シフトJISでない文字があります)"},
+      {"\xFF" "A.MIZ", "?A.MIZ は使えない名前です(シフトJISでない文字があります)"},
+  };
+  for (const Case& c : cases) {
+    Status st = CheckName(c.name);
+    EXPECT_EQ(st.ok(), c.message.empty()) << c.message;
+    if (!c.message.empty()) {
+      EXPECT_EQ(tui::sjis::ToUtf8(st.message()), c.message);
+    }
+  }
 }
 
 TEST(FilesTest, FileExistsAndDeleteIfPresentLeaveFoldersAlone) {
@@ -80,11 +178,47 @@ TEST(ReplaceFileTest, ReplacesOrCreatesAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.Read("NEW.TXT"), "");
   EXPECT_FALSE(dir.Exists("NEW.TMP"));
 
-  // A stale temporary file from an earlier crash is simply overwritten.
+  // A stale temporary file from an earlier crash is simply replaced.
   dir.Write("NEW.TMP", "stale stale stale");
   ASSERT_TRUE(ReplaceFile("NEW.TXT", "x", "NEW.TMP").ok());
   EXPECT_EQ(dir.Read("NEW.TXT"), "x");
   EXPECT_FALSE(dir.Exists("NEW.TMP"));
+}
+
+// A link planted under the temporary name would have the write go to the file it points to;
+// the link is removed instead and the temporary file made new. The target keeps its mode.
+TEST(ReplaceFileTest, NeverWritesThroughAPlantedLinkAndKeepsTheMode) {
+  namespace fs = std::filesystem;
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    TempDir outside;
+    outside.Write("victim", "precious");
+    TempDir dir(true);
+    dir.Write("OUT.TXT", "old");
+    fs::permissions("OUT.TXT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    hard ? fs::create_hard_link(outside.File("victim"), "OUT.TMP")
+         : fs::create_symlink(outside.File("victim"), "OUT.TMP");
+    ASSERT_TRUE(ReplaceFile("OUT.TXT", "new", "OUT.TMP").ok());
+    EXPECT_EQ(outside.Read("victim"), "precious");
+    EXPECT_EQ(dir.Read("OUT.TXT"), "new");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("OUT.TMP")));
+    EXPECT_EQ(fs::status("OUT.TXT").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+}
+
+TEST(ReplaceFileTest, RefusesATargetThatIsNotARegularFile) {
+  TempDir dir(true);
+  ASSERT_EQ(mkfifo("FIFO.TXT", 0644), 0);
+  std::filesystem::create_symlink("/dev/null", "NULL.TXT");
+  for (const char* path : {"FIFO.TXT", "NULL.TXT"}) {
+    Status st = ReplaceFile(path, "x", "T.TMP");
+    EXPECT_FALSE(st.ok()) << path;
+    EXPECT_EQ(st.message(), path + Sj(u8" を書き込めません(特殊なファイルです)"));
+    EXPECT_FALSE(dir.Exists("T.TMP"));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo("FIFO.TXT"));
+  EXPECT_TRUE(std::filesystem::is_symlink("NULL.TXT"));
 }
 
 TEST(ReplaceFileTest, FailureNamesFileAndReasonAndKeepsOldFile) {

@@ -49,6 +49,12 @@ TEST(ParseScript, GoodScripts) {
     std::string error;
     EXPECT_TRUE(ParseScript(c.script, steps, error)) << c.script << ": " << error;
     EXPECT_EQ(steps, c.steps) << c.script;
+    // The script console reads the same steps from the text one at a time.
+    EXPECT_TRUE(CheckScript(c.script, error)) << c.script << ": " << error;
+    ScriptText text(c.script);
+    std::vector<ScriptStep> read;
+    for (ScriptStep step; text.Next(step);) read.push_back(step);
+    EXPECT_EQ(read, c.steps) << c.script;
   }
 }
 
@@ -82,6 +88,9 @@ TEST(ParseScript, BadScriptsNameTheirLine) {
     EXPECT_FALSE(ParseScript(c.script, steps, error)) << c.script;
     EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.script << ": " << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.script << ": " << error;
+    std::string checked;
+    EXPECT_FALSE(CheckScript(c.script, checked)) << c.script;
+    EXPECT_EQ(checked, error) << c.script;
   }
 }
 

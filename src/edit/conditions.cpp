@@ -1,0 +1,99 @@
+#include "edit/conditions.h"
+
+#include <string>
+
+#include "browse/build_dish_list.h"
+#include "browse/list_view.h"
+#include "edit/master_select.h"
+#include "fep/fep.h"
+#include "tui/line_editor.h"
+#include "tui/text.h"
+
+namespace edit {
+
+namespace {
+
+constexpr int kNameRow = 17, kNameCol = 18, kNameWidth = 30;
+
+// After a condition changed: rows 17 and 18 show it, the list is chosen anew, and the cursor
+// goes to the first dish.
+void ApplyChangedCondition(program::Program& p) {
+  browse::RedrawListFrame(p);
+  browse::BuildDishList(p, 24);
+  p.list.FirstPage();
+}
+
+// Where a chosen condition is shown on the condition rows, and the list it comes from.
+struct Chosen {
+  std::string store::Conditions::*condition;
+  int row, col, width;
+  Master master;
+};
+
+constexpr Chosen kJanru{&store::Conditions::janru, 17, 56, 20, Master::kJanru};
+constexpr Chosen kBook{&store::Conditions::book, 18, 18, 30, Master::kBook};
+constexpr Chosen kZairyou{&store::Conditions::zairyou, 18, 56, 20, Master::kZairyou};
+
+void ShowCondition(program::Program& p, const Chosen& c, int fg, int bg) {
+  p.con.Colour(fg, bg);
+  p.con.Locate(c.row, c.col);
+  p.con.Print(tui::AlignLeft(p.conditions.*c.condition, c.width));
+}
+
+void SetChosenCondition(program::Program& p, const Chosen& c) {
+  const auto& slot = p.palette.slot;
+  ShowCondition(p, c, slot[0], slot[6]);
+  std::string chosen;
+  if (SelectFromMaster(p, c.master, chosen)) {
+    browse::RedrawListFrame(p);
+    // The entry that is the condition already keeps the list and the cursor where they are.
+    if (p.conditions.*c.condition != chosen) {
+      p.conditions.*c.condition = chosen;
+      ApplyChangedCondition(p);
+    }
+  }
+  ShowCondition(p, c, slot[7], slot[0]);
+  browse::DrawListRows(p);
+}
+
+void ClearCondition(program::Program& p, std::string& condition) {
+  if (condition.empty()) return;
+  condition.clear();
+  ApplyChangedCondition(p);
+  browse::DrawListRows(p);
+}
+
+}  // namespace
+
+void SetNameCondition(program::Program& p) {
+  std::string text = tui::AlignLeft(p.conditions.name, kNameWidth);
+  const tui::Field field{kNameRow, kNameCol, kNameWidth, p.palette.slot[0], p.palette.slot[6]};
+  fep::FepOn(p);
+  const char ending = tui::EditLine(p.con, field, text, "ze");
+  fep::FepOff(p);
+  // RET rebuilds even when nothing changed; blanks only clear the condition.
+  if (ending != 'e') {
+    p.conditions.name = tui::Trim(text);
+    ApplyChangedCondition(p);
+  }
+  browse::DrawListRows(p);
+}
+
+void SetJanruCondition(program::Program& p) { SetChosenCondition(p, kJanru); }
+void SetBookCondition(program::Program& p) { SetChosenCondition(p, kBook); }
+void SetZairyouCondition(program::Program& p) { SetChosenCondition(p, kZairyou); }
+
+void ClearNameCondition(program::Program& p) { ClearCondition(p, p.conditions.name); }
+void ClearJanruCondition(program::Program& p) { ClearCondition(p, p.conditions.janru); }
+void ClearBookCondition(program::Program& p) { ClearCondition(p, p.conditions.book); }
+void ClearZairyouCondition(program::Program& p) { ClearCondition(p, p.conditions.zairyou); }
+
+void ClearAllConditions(program::Program& p) {
+  store::Conditions& c = p.conditions;
+  if (c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) return;
+  c = store::Conditions{};
+  ApplyChangedCondition(p);
+  browse::DrawListRows(p);
+}
+
+}  // namespace edit

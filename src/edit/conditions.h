@@ -1,0 +1,27 @@
+// The commands that set and clear the four display conditions, where rows 17 and 18 show
+// them. Every change rebuilds the dish list and puts the list cursor on its first dish.
+// They live beside the master selection they choose genres, books and ingredients with.
+#pragma once
+
+#include "program/program.h"
+
+namespace edit {
+
+// K: types the dish-name condition in place (with the input front end on when FEP is ON).
+// RET stores the trimmed text, even unchanged, and rebuilds; blanks only clear it; ESC keeps it.
+void SetNameCondition(program::Program& p);
+// J, B, Z: choose the genre, book or ingredient condition from its master list. ESC, an empty
+// list, or the entry that is the condition already, change nothing.
+void SetJanruCondition(program::Program& p);
+void SetBookCondition(program::Program& p);
+void SetZairyouCondition(program::Program& p);
+
+// k, j, b, z: clear one condition; nothing at all happens when it is off already.
+void ClearNameCondition(program::Program& p);
+void ClearJanruCondition(program::Program& p);
+void ClearBookCondition(program::Program& p);
+void ClearZairyouCondition(program::Program& p);
+// a: clears all four; nothing happens when all are off.
+void ClearAllConditions(program::Program& p);
+
+}  // namespace edit

@@ -1,0 +1,280 @@
+#include "edit/entry_form.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "browse/list_view.h"
+#include "edit/master_select.h"
+#include "fep/fep.h"
+#include "store/dish.h"
+#include "tui/line_editor.h"
+#include "tui/numeric_editor.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace edit {
+
+using program::Program;
+using tui::sjis::Sj;
+
+namespace {
+
+enum class Kind { kText, kNumber };
+// The master list a field chooses from on HELP.
+enum class Pick { kNone, kJanru, kBook, kZairyou };
+
+// One field of the form: where it stands in the detail area, how it is edited, its prompt.
+struct FieldSpec {
+  int row, col, width;
+  Kind kind;
+  Pick pick;
+  const char8_t* keys;
+  const char8_t* prompt;
+};
+
+// In the order the form visits them: name, genre, book, page, time, calories, ingredients
+// 1 to 6, memo.
+constexpr int kName = 0, kJanru = 1, kBook = 2, kPage = 3, kJikan = 4, kCal = 5, kFirstIngredient = 6,
+              kMemo = 12, kFields = 13;
+
+const std::array<FieldSpec, kFields>& Fields() {
+  static const std::array<FieldSpec, kFields> fields = {{
+      {19, 7, 30, Kind::kText, Pick::kNone, u8"zeuodpntrl", u8"10 調理の名前を入力します. ←:データ複写"},
+      {19, 45, 20, Kind::kText, Pick::kJanru, u8"zeuodpntlh", u8"10 調理のｼﾞｬﾝﾙを入力します. [HELP]選択入力"},
+      {20, 7, 30, Kind::kText, Pick::kBook, u8"zeuodpntlh", u8"10 調理の本の名前を入力します. [HELP]選択入力"},
+      {20, 45, 4, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理の本のﾍﾟｰｼﾞを入力します."},
+      {20, 56, 3, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理時間を分単位で入力します."},
+      {20, 66, 4, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理のｶﾛﾘｰを入力します."},
+      {21, 7, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {21, 30, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {21, 53, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {22, 7, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {22, 30, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {22, 53, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {23, 7, 70, Kind::kText, Pick::kNone, u8"zeuodpntl", u8"10 備考があったら入力します."},
+  }};
+  return fields;
+}
+
+// The current-dish field the form edits as field i.
+std::string& FieldText(Program& p, int i) {
+  program::CurrentDish& c = p.current;
+  switch (i) {
+    case kName: return c.name;
+    case kJanru: return c.janru;
+    case kBook: return c.book;
+    case kPage: return c.page;
+    case kJikan: return c.jikan;
+    case kCal: return c.cal;
+    case kMemo: return c.memo;
+    default: return c.zairyou[static_cast<size_t>(i - kFirstIngredient)];
+  }
+}
+
+// The stored values the numeric fields were filled from, and whether each still shows them
+// as offered. The detail area shows only the last digits of page, time and calories, so a
+// value written by other means (page 12345, calories -20) must not be replaced by what the
+// field happens to show when the user never touched it.
+struct Source {
+  std::optional<store::Dish> dish;
+  std::array<bool, 3> untouched{};  // page, time, calories
+
+  void Set(std::optional<store::Dish> d) {
+    dish = std::move(d);
+    untouched.fill(dish.has_value());
+  }
+};
+
+// A field's value as the record stores it (the editor admits digits only, so this clamps
+// nothing a user typed).
+int FieldValue(std::string_view text) {
+  return static_cast<int>(std::clamp<long>(tui::DecimalValue(text), store::kMinInt, store::kMaxInt));
+}
+
+int StoredValue(const store::Dish& d, int field) {
+  return field == kPage ? d.page : field == kJikan ? d.jikan : d.cal;
+}
+
+int HighestNumber(Program& p) {
+  p.UseIndex("Normal");
+  p.table->MoveLast();
+  if (p.table->AtEnd()) return 0;
+  return p.table->Read().number;
+}
+
+// The record under the list cursor, which also becomes the table's current record.
+std::optional<store::Dish> DishUnderCursor(Program& p) {
+  if (p.list.empty()) return std::nullopt;
+  p.UseIndex("Normal");
+  p.table->FindByNumber(p.list.current_number());
+  if (p.table->AtEnd()) return std::nullopt;
+  return p.table->Read();
+}
+
+void ShowPrompt(Program& p, const FieldSpec& f) {
+  p.msg.ShowMessage(Sj(f.prompt), 24, p.palette.slot[7], p.palette.slot[4]);
+}
+
+// Runs the field's editor, with the input front end on around a Japanese text field.
+std::string EditField(Program& p, const FieldSpec& f, std::string& text) {
+  const tui::Field place{f.row, f.col, f.width, 0, 6};
+  const std::string& keys = Sj(f.keys);
+  if (f.kind == Kind::kNumber) return std::string(1, tui::EditNumber(p.con, place, text, keys));
+  fep::FepOn(p);
+  const char letter = tui::EditLine(p.con, place, text, keys);
+  fep::FepOff(p);
+  return std::string(1, letter);
+}
+
+// Numeric fields are offered left-aligned, and a value of 0 as an empty field.
+void PrepareNumber(std::string& text, int width) {
+  if (FieldValue(text) == 0) text.assign(static_cast<size_t>(width), ' ');
+  text = tui::AlignLeft(text, width);
+}
+
+bool Choose(Program& p, Pick pick, std::string& text) {
+  switch (pick) {
+    case Pick::kJanru: return SelectFromMaster(p, Master::kJanru, text);
+    case Pick::kBook: return SelectFromMaster(p, Master::kBook, text);
+    case Pick::kZairyou: return SelectFromMaster(p, Master::kZairyou, text);
+    case Pick::kNone: break;
+  }
+  return false;
+}
+
+store::Dish BuildRecord(Program& p, int number, const Source& src) {
+  const program::CurrentDish& c = p.current;
+  store::Dish d;
+  d.number = number;
+  d.mizoran = c.name;
+  d.janru = c.janru;
+  d.book = c.book;
+  const auto value = [&](int field, const std::string& text) {
+    const size_t k = static_cast<size_t>(field - kPage);
+    return src.dish && src.untouched[k] ? StoredValue(*src.dish, field) : FieldValue(text);
+  };
+  d.page = value(kPage, c.page);
+  d.jikan = value(kJikan, c.jikan);
+  d.cal = value(kCal, c.cal);
+  for (int i = 1; i <= store::kIngredients; ++i) d.SetIngredient(i, c.zairyou[static_cast<size_t>(i - 1)]);
+  d.hizuke = c.hizuke;
+  d.memo = c.memo;
+  d.check = 0;
+  d.Normalize();
+  return d;
+}
+
+void Leave(Program& p) {
+  p.msg.ClearLines(24, 24);
+  browse::DrawListRows(p);
+  fep::FepOff(p);
+}
+
+// One dish from its first field to its saving. False when the user left the form with ESC.
+bool EnterOneDish(Program& p, EntryMode mode) {
+  const auto& fields = Fields();
+  const program::ListPosition remembered = p.list.position();
+  Source src;
+  if (mode == EntryMode::kNew) {
+    p.current = browse::CurrentFields(nullptr, p.widths);
+  } else {
+    src.Set(DishUnderCursor(p));
+  }
+  browse::DrawDetailArea(p);
+
+  int i = kName;
+  for (;;) {
+    const FieldSpec& f = fields[static_cast<size_t>(i)];
+    std::string& text = FieldText(p, i);
+    ShowPrompt(p, f);
+    if (f.kind == Kind::kNumber) PrepareNumber(text, f.width);
+    const std::string offered = f.kind == Kind::kNumber ? tui::AlignRight(text, f.width) : text;
+    std::string letter = EditField(p, f, text);
+    if (f.kind == Kind::kNumber && text != offered) src.untouched[static_cast<size_t>(i - kPage)] = false;
+
+    if (browse::HandleListCursorKey(p, letter)) continue;
+    if (letter == "e") return false;
+    if (letter == "l") {
+      if (i == kName) {
+        // Copies the highlighted dish, every field and its date included.
+        browse::RefreshCurrentDish(p);
+        src.Set(DishUnderCursor(p));
+        continue;
+      }
+      i = i == kFirstIngredient ? kCal : i - 1;
+      continue;
+    }
+    if (letter == "h") {
+      const bool chosen = Choose(p, f.pick, text);
+      browse::RedrawListFrame(p);
+      if (!chosen) continue;
+    }
+
+    // Accepted (RET, TAB, → at the end of the name, or a choice from the master list).
+    p.con.Colour(7);
+    p.con.Locate(f.row, f.col);
+    p.con.Print(text);
+    if (i == kName && tui::Trim(text).empty()) continue;
+    if (i == kJanru) {
+      p.con.Locate(19, 72);
+      p.con.Print(p.current.hizuke);
+    }
+    if (i < kMemo) {
+      ++i;
+      continue;
+    }
+    break;
+  }
+
+  // Saving.
+  p.con.Colour(7);
+  p.con.Locate(23, 7);
+  p.con.Print(p.current.memo);
+  p.msg.ClearLines(24, 24);
+  RegisterUnknownJanru(p, p.current.janru);
+  RegisterUnknownBook(p, p.current.book);
+  RegisterUnknownZairyou(p, p.current.zairyou);
+  p.msg.ClearLines(24, 24);
+
+  if (mode == EntryMode::kNew) {
+    const store::Dish d = BuildRecord(p, HighestNumber(p) + 1, src);
+    p.table->Insert(d);
+    p.list.AppendAndShowLast(d.number);
+    p.record_count = p.table->Count();
+    browse::DrawListRows(p);
+  } else {
+    p.list = program::ListCursor(p.list.numbers(), remembered);
+    const store::Dish d = BuildRecord(p, p.list.current_number(), src);
+    browse::RefreshCurrentDish(p);
+    p.table->Update(d);
+    p.record_count = p.table->Count();
+  }
+  return true;
+}
+
+}  // namespace
+
+void EditDish(Program& p, EntryMode mode) {
+  if (mode == EntryMode::kModify) {
+    if (p.list.empty()) return;
+    EnterOneDish(p, mode);
+    Leave(p);
+    return;
+  }
+  for (;;) {
+    // Numbers are 16-bit: after 32767 only a sort and renumber makes room again.
+    if (p.table->Count() + 1 > program::kDishLimit || HighestNumber(p) >= store::kMaxInt) {
+      p.msg.Acknowledge(Sj(u8"これ以上入力できません."), 24);
+      break;
+    }
+    if (!EnterOneDish(p, mode)) break;
+  }
+  Leave(p);
+}
+
+void NewDishes(Program& p) { EditDish(p, EntryMode::kNew); }
+void ModifyDish(Program& p) { EditDish(p, EntryMode::kModify); }
+
+}  // namespace edit

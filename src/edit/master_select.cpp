@@ -1,0 +1,152 @@
+#include "edit/master_select.h"
+
+#include <vector>
+
+#include "edit/master_learning.h"
+#include "tui/pick_list.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+#include "tui/window.h"
+
+namespace edit {
+
+namespace {
+
+using tui::sjis::Sj;
+
+struct MasterTexts {
+  std::u8string_view selection_title, empty_message, registration_title;
+};
+
+const MasterTexts& TextsOf(Master m) {
+  static const MasterTexts janru{u8"10 [ｼﾞｬﾝﾙ選択]", u8"ジャンルが登録されていません.", u8"10 未登録ｼﾞｬﾝﾙ"};
+  static const MasterTexts book{u8"10 [ﾌﾞｯｸ選択]", u8"ブックが登録されていません.", u8"10 未登録ﾌﾞｯｸ"};
+  static const MasterTexts zairyou{u8"10 [材料選択]", u8"材料が登録されていません.", u8"10 未登録材料"};
+  switch (m) {
+    case Master::kJanru: return janru;
+    case Master::kBook: return book;
+    case Master::kZairyou: break;
+  }
+  return zairyou;
+}
+
+constexpr int kMessageRow = 24, kWindowTop = 4, kRowLimit = 12;
+
+// Loads the list; a file that cannot be read is reported here and gives false.
+bool Load(program::Program& p, Master m, store::MasterList& list) {
+  const store::Status st = store::LoadMasterList(FileOf(p, m), KindOf(m), list);
+  if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
+  return st.ok() && !list.unusable;
+}
+
+void Save(program::Program& p, Master m, const store::MasterList& list) {
+  const store::Status st = store::SaveMasterList(FileOf(p, m), list);
+  if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
+}
+
+struct Place {
+  int row, col;
+};
+
+// Where ingredient i (1-6) stands in the detail area: three to a row, rows 21 and 22.
+Place ZairyouPlace(int i) {
+  static constexpr int kCols[] = {7, 30, 53};
+  return {i <= 3 ? 21 : 22, kCols[(i - 1) % 3]};
+}
+
+void ShowField(program::Program& p, Place at, const std::string& text, bool highlighted) {
+  const auto& slot = p.palette.slot;
+  if (highlighted)
+    p.con.Colour(slot[0], slot[6]);
+  else
+    p.con.Colour(slot[7], slot[0]);
+  p.con.Locate(at.row, at.col);
+  p.con.Print(text);
+}
+
+// The question about one unknown text, with the field it comes from highlighted meanwhile.
+// Only the first item registers; the second, and ESC, decline.
+bool AskToRegister(program::Program& p, Master m, Place at, const std::string& text) {
+  ShowField(p, at, text, true);
+  const std::vector<std::string> items = {Sj(u8"   登 録 す る      "), Sj(u8"   登 録 し な い   ")};
+  p.msg.AlarmBeep();
+  p.windows.Open(static_cast<int>(items.size()), kWindowTop, 0, static_cast<int>(items[0].size()), false,
+                 "ze", 0, kRowLimit);
+  const tui::PickResult r =
+      tui::RunPickList(p.windows, p.msg, items, items, Sj(TextsOf(m).registration_title), Sj(u8"01ESC:ｸﾛｰｽﾞ "));
+  p.windows.Close();
+  ShowField(p, at, text, false);
+  return r.ending != 'e' && r.index != 2;
+}
+
+bool Learning(const program::Program& p) { return p.settings.learn == "ON"; }
+
+void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::string& text) {
+  if (IsBlank(text)) return;
+  store::MasterList list(KindOf(m));
+  if (!Load(p, m, list)) return;
+  RegisterInList(list.entries, static_cast<size_t>(list.capacity), text, Learning(p),
+                 [&] { return AskToRegister(p, m, at, text); });
+  Save(p, m, list);
+}
+
+}  // namespace
+
+store::MasterKind KindOf(Master m) {
+  switch (m) {
+    case Master::kJanru: return store::kJanruKind;
+    case Master::kBook: return store::kBookKind;
+    case Master::kZairyou: break;
+  }
+  return store::kZairyouKind;
+}
+
+const std::string& FileOf(const program::Program& p, Master m) {
+  switch (m) {
+    case Master::kJanru: return p.settings.janru_file;
+    case Master::kBook: return p.settings.book_file;
+    case Master::kZairyou: break;
+  }
+  return p.settings.zairyou_file;
+}
+
+bool SelectFromMaster(program::Program& p, Master m, std::string& field) {
+  store::MasterList list(KindOf(m));
+  if (!Load(p, m, list)) return false;
+  if (list.entries.empty()) {
+    p.msg.Acknowledge(Sj(TextsOf(m).empty_message), kMessageRow);
+    return false;
+  }
+  std::vector<std::string> entries;
+  entries.reserve(list.entries.size());
+  for (const std::string& e : list.entries) entries.push_back(tui::AlignLeft(e, list.width));
+
+  p.windows.Open(list.count(), kWindowTop, 0, list.width, true, "ze", 0, kRowLimit);
+  const tui::PickResult r =
+      tui::RunPickList(p.windows, p.msg, entries, entries, Sj(TextsOf(m).selection_title), Sj(u8"01ESC:ｸﾛｰｽﾞ"));
+  p.windows.Close();
+  if (r.ending == 'e') return false;
+  field = entries[static_cast<size_t>(r.index - 1)];
+  return true;
+}
+
+void RegisterUnknownJanru(program::Program& p, const std::string& janru) {
+  RegisterGenreOrBook(p, Master::kJanru, {19, 45}, janru);
+}
+
+void RegisterUnknownBook(program::Program& p, const std::string& book) {
+  RegisterGenreOrBook(p, Master::kBook, {20, 7}, book);
+}
+
+void RegisterUnknownZairyou(program::Program& p,
+                            const std::array<std::string, store::kIngredients>& zairyou) {
+  store::MasterList list(store::kZairyouKind);
+  if (!Load(p, Master::kZairyou, list)) return;
+  RegisterIngredientsInList(
+      list.entries, static_cast<size_t>(list.capacity), zairyou, Learning(p),
+      [&](int i) { return AskToRegister(p, Master::kZairyou, ZairyouPlace(i), zairyou[static_cast<size_t>(i - 1)]); },
+      [&](int i) { ShowField(p, ZairyouPlace(i), zairyou[static_cast<size_t>(i - 1)], false); });
+  Save(p, Master::kZairyou, list);
+}
+
+}  // namespace edit

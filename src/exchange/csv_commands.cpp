@@ -1,0 +1,147 @@
+#include "exchange/csv_commands.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browse/build_dish_list.h"
+#include "browse/list_view.h"
+#include "config/config.h"
+#include "store/csv_table.h"
+#include "store/files.h"
+#include "store/typed_name.h"
+#include "tui/sjis.h"
+#include "tui/window.h"
+
+namespace exchange {
+namespace {
+
+using tui::sjis::Sj;
+
+constexpr int kRow = 24;
+constexpr int kFieldWidth = 12;
+
+// A name the user typed, ready to be opened, or nothing when the command should stop asking.
+struct TypedFile {
+  std::string name;  // Shift-JIS, without its trailing blanks, for messages
+  std::string path;  // the host file it stands for
+};
+
+// Prompt steps 2 to 4, then the checks every CSV file name passes: the name as typed
+// (padded to 12 places, kept for the next prompt) in `typed`; nullopt after ESC or a name of
+// blanks only. A name that cannot be used is refused with its reason and asked again.
+std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
+  for (;;) {
+    p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
+    const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldWidth, typed,
+                                           Sj(u8"ﾌｧｲﾙ名"), Sj(u8"ESC:戻る"));
+    p.msg.ClearTextLines(kRow, kRow);
+    p.con.ShowCursor(false);
+    if (got.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    typed = got;
+
+    // The offered "MIZORAN.CSV " names MIZORAN.CSV: the blanks that pad the field are no part
+    // of the name.
+    TypedFile file;
+    file.name = got.substr(0, got.find_last_not_of(' ') + 1);
+    if (!store::IsCleanName(file.name)) {
+      p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
+      continue;
+    }
+    file.path = store::HostPath(file.name);
+    return file;
+  }
+}
+
+// Where a command ends: rows 1 to 24 cleared; the menu that ran the command draws its bar.
+void ClearSubScreen(program::Program& p) { p.msg.ClearLines(1, kRow); }
+
+}  // namespace
+
+void ImportCsv(program::Program& p) {
+  p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
+  std::string typed = "MIZORAN.CSV ";
+  for (;;) {
+    const std::optional<TypedFile> file =
+        AskFile(p, typed, u8"11入力するファイル名を入力してください.");
+    if (!file) break;
+    struct stat st;
+    if (::stat(file->path.c_str(), &st) != 0) {
+      p.msg.Acknowledge(Sj(u8"そのファイルはありません."), kRow);
+      continue;
+    }
+    // Tested before the file is opened: a FIFO or a device would wait, or never end.
+    if (!S_ISREG(st.st_mode)) {
+      p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+      continue;
+    }
+    p.msg.ShowWait(Sj(u8"入力中"), kRow);
+    const std::optional<std::vector<std::string>> lines = store::ReadLines(file->path);
+    if (!lines) {
+      p.msg.Acknowledge(file->name + Sj(u8" を読めません."), kRow);
+      continue;
+    }
+    const store::CsvImport imported = store::ImportCsv(*p.table, *lines, program::kDishLimit);
+    p.msg.ShowWait("", kRow);
+    if (!imported.status.ok()) {
+      p.msg.Acknowledge(imported.status.message(), kRow);
+      break;
+    }
+    p.record_count = p.table->Count();
+    browse::BuildDishList(p, kRow);
+    break;
+  }
+  ClearSubScreen(p);
+  browse::LastPage(p);
+}
+
+void ExportCsv(program::Program& p) {
+  p.msg.SubScreenTitle(Sj(u8"ＣＳＶ出力"));
+  if (p.table->Count() == 0 || p.list.empty()) {
+    p.msg.Acknowledge(Sj(u8"データがありません."), kRow);
+  } else {
+    std::string typed = "MIZORAN.CSV ";
+    for (;;) {
+      const std::optional<TypedFile> file =
+          AskFile(p, typed, u8"11出力するファイル名を入力してください.");
+      if (!file) break;
+      // Text written over the dishes or the configuration would destroy them, whatever
+      // name leads to them.
+      if (store::SameFile(file->path, p.table->path())) {
+        p.msg.Acknowledge(file->name + Sj(u8" は使用中の献立データファイルです."), kRow);
+        continue;
+      }
+      if (store::SameFile(file->path, store::HostPath(config::kConfigFile)) ||
+          store::SameFile(file->path, store::HostPath(config::kConfigTemp))) {
+        p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
+        continue;
+      }
+      struct stat st;
+      if (::stat(file->path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+          p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+          continue;
+        }
+        if (!p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) continue;
+      }
+      p.msg.ShowWait(Sj(u8"出力中"), kRow);
+      const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
+      const store::Status written = store::ReplaceFile(file->path, exported.content);
+      p.msg.ShowWait("", kRow);
+      if (!written.ok()) {
+        p.msg.Acknowledge(written.message(), kRow);
+      } else if (exported.unfaithful > 0) {
+        p.msg.Acknowledge(std::to_string(exported.unfaithful) +
+                              Sj(u8"件の献立は「\"」か改行を含むため元どおりには読み戻せません."),
+                          kRow);
+      }
+      break;
+    }
+  }
+  ClearSubScreen(p);
+  browse::DrawListRows(p);
+}
+
+}  // namespace exchange

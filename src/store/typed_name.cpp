@@ -1,0 +1,35 @@
+#include "store/typed_name.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tui/sjis.h"
+
+namespace store {
+
+bool IsCleanName(std::string_view name) {
+  for (size_t i = 0; i < name.size();) {
+    const size_t n = tui::sjis::CharLength(name, i);
+    const auto b = static_cast<uint8_t>(name[i]);
+    if (n == 2) {
+      if (tui::sjis::ToUnicode(b, static_cast<uint8_t>(name[i + 1])) == 0) return false;
+    } else if (b < 0x20 || b == 0x7F || tui::sjis::IsLead(b) || tui::sjis::ToUnicode(b) == 0) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
+  if (has_a && has_b) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (has_a != has_b) return false;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && ca == cb;
+}
+
+}  // namespace store

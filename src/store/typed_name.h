@@ -1,0 +1,19 @@
+// Checks on file names the user types (prompt boxes, the settings screen) before the host's
+// file system is given them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// No control byte and nothing but whole Shift-JIS characters (no lone lead byte, no 0x80,
+// 0xA0 or 0xFD-0xFF): such a name could open another file than the one the user sees typed.
+bool IsCleanName(std::string_view sjis_name);
+
+// Two host paths name the same file: by device and inode when both exist (so hard links and
+// other spellings of the name are caught), otherwise by the path both resolve to, so a file
+// not yet made is recognised too.
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace store

@@ -1,0 +1,168 @@
+#include "exchange/csv_commands.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browse/build_dish_list.h"
+#include "support/dish_fixture.h"
+#include "support/temp_dir.h"
+#include "tui/script.h"
+#include "tui/script_console.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace exchange {
+namespace {
+
+using testing_support::RawDish;
+using testing_support::TempDir;
+using tui::sjis::Sj;
+
+// One run of a command over the script console, in the test's own folder.
+struct Session {
+  explicit Session(std::vector<tui::ScriptStep> steps) : con(std::move(steps), std::nullopt, false, out) {}
+  std::ostringstream out;
+  tui::ScriptConsole con;
+  program::Program p{con};
+  // The snapshots taken, as UTF-8 text.
+  std::string Shown() const { return out.str(); }
+};
+
+class CsvCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store::DishTable::Create("MIZORAN.MIZ");
+    store::DishTable table("MIZORAN.MIZ");
+    for (const store::Dish& d : dishes_) table.Insert(d);
+  }
+
+  // Runs the command with these keys; the keys must be enough for it to end.
+  std::unique_ptr<Session> Run(void (*command)(program::Program&), const std::string& keys) {
+    std::vector<tui::ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(tui::ParseScript(keys, steps, error)) << error;
+    auto s = std::make_unique<Session>(std::move(steps));
+    s->con.Init();
+    s->p.palette.Set("COLOR");
+    s->p.settings.display = "COLOR";
+    s->p.table = std::make_unique<store::DishTable>("MIZORAN.MIZ");
+    s->p.record_count = s->p.table->Count();
+    s->p.conditions = conditions_;
+    browse::BuildDishList(s->p, 24);
+    s->con.StartInput();
+    try {
+      command(s->p);
+    } catch (const tui::InputEnded&) {
+      ADD_FAILURE() << "the command was still waiting for a key:\n" << s->Shown();
+    }
+    return s;
+  }
+
+  TempDir dir_{true};
+  std::vector<store::Dish> dishes_ = {RawDish(3, "one", "soup"), RawDish(57, "two", "main")};
+  store::Conditions conditions_;
+};
+
+TEST_F(CsvCommandTest, ExportRefusesFilesItWouldDestroyOrCouldNotName) {
+  dir_.Write("MIZORAN.CFG", "ALARM = OFF\r\n");
+  ASSERT_EQ(::link("MIZORAN.MIZ", "LINKED.MIZ"), 0);
+  std::filesystem::create_directory("SUB");
+  const std::string database = dir_.Read("MIZORAN.MIZ");
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the open database", "\"MIZORAN.MIZ\"", "MIZORAN.MIZ は使用中の献立データファイルです."},
+      {"a hard link to it", "\"LINKED.MIZ\"", "LINKED.MIZ は使用中の献立データファイルです."},
+      {"the configuration", "\"MIZORAN.CFG\"", "MIZORAN.CFG は環境設定ファイルです."},
+      {"its temporary file, not there", "\"MIZORAN.CFB\"", "MIZORAN.CFB は環境設定ファイルです."},
+      {"a folder", "\"SUB\"", "SUB はファイルではありません."},
+      // The editor takes no control byte, but a pair of bytes that is no character.
+      {"no Shift-JIS character", "\"A\" <RAW 85 40> \"B\"", "ファイル名に使えない文字があります."},
+  };
+  for (const Case& c : cases) {
+    // Refused, then asked again with the name kept; ESC leaves.
+    const auto s = Run(ExportCsv, "<CLR> " + c.keys + " <RET> <SNAP> <RET> <SNAP> <ESC>");
+    EXPECT_NE(s->Shown().find(c.message), std::string::npos) << c.name << "\n" << s->Shown();
+    EXPECT_NE(s->Shown().find("出力するファイル名を入力してください."), std::string::npos) << c.name;
+  }
+  EXPECT_TRUE(dir_.Read("MIZORAN.MIZ") == database);
+  EXPECT_EQ(dir_.Read("MIZORAN.CFG"), "ALARM = OFF\r\n");
+  EXPECT_FALSE(dir_.Exists("MIZORAN.CFB"));
+}
+
+TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
+  dir_.Write("OUT.CSV", "old");
+  // ESC at the question goes back to the prompt; ESC there ends.
+  Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <ESC> <ESC>");
+  EXPECT_EQ(dir_.Read("OUT.CSV"), "old");
+
+  // The file cannot grow past 10 bytes: the write fails, and the old file stays whole.
+  struct rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 10;
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto failed = Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET> <SNAP> <RET>");
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_NE(failed->Shown().find("OUT.CSV を書き込めません"), std::string::npos) << failed->Shown();
+  EXPECT_EQ(dir_.Read("OUT.CSV"), "old");
+  EXPECT_FALSE(dir_.Exists("OUT.CSV.tmp"));
+
+  Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET>");
+  EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
+}
+
+TEST_F(CsvCommandTest, ExportOfAnEmptyListWritesNothing) {
+  conditions_.janru = tui::Fit("none", 20);
+  const auto s = Run(ExportCsv, "<SNAP> <RET>");
+  EXPECT_NE(s->Shown().find("データがありません."), std::string::npos) << s->Shown();
+  EXPECT_FALSE(dir_.Exists("MIZORAN.CSV"));
+}
+
+TEST_F(CsvCommandTest, ImportAsksAgainForAMissingFileOrAFolder) {
+  std::filesystem::create_directory("SUB");
+  const auto s = Run(ImportCsv, "<CLR> \"NONE.CSV\" <RET> <SNAP> <RET> <CLR> \"SUB\" <RET> <SNAP> <RET> <ESC>");
+  EXPECT_NE(s->Shown().find("そのファイルはありません."), std::string::npos) << s->Shown();
+  EXPECT_NE(s->Shown().find("SUB はファイルではありません."), std::string::npos) << s->Shown();
+  EXPECT_EQ(s->p.table->Count(), 2);
+  // Left by ESC: the cursor still goes to the last entry.
+  EXPECT_EQ(s->p.current_entry(), 2);
+}
+
+TEST_F(CsvCommandTest, ImportAddsTheDishesOrNoneAndGoesToTheLastEntry) {
+  dir_.Write("BAD.CSV", "a,,,1,2,3,,,,,,,,\r\nb,,,1,2,3x,,,,,,,,\r\n");
+  const auto bad = Run(ImportCsv, "<CLR> \"BAD.CSV\" <RET> <SNAP> <RET>");
+  EXPECT_NE(bad->Shown().find("2件目(2行目)のｶﾛﾘｰが数値ではありません. 何も入力しません."),
+            std::string::npos)
+      << bad->Shown();
+  EXPECT_EQ(bad->p.table->Count(), 2);
+
+  // The offered name with its trailing blank names MIZORAN.CSV.
+  dir_.Write("MIZORAN.CSV", Sj(u8"肉じゃが,和食,,24,40,450,261201,,,,,,,甘め") + "\r\n" +
+                                "\"x,y\",soup,,,,,,,,,,,,\r\n\x1A");
+  const auto good = Run(ImportCsv, "<RET>");
+  const program::Program& p = good->p;
+  EXPECT_EQ(p.record_count, 4);
+  EXPECT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59}));
+  EXPECT_EQ(p.current_entry(), 4);
+  EXPECT_EQ(p.current.name, tui::Fit("x,y", 30));
+  p.table->FindByNumber(58);
+  EXPECT_EQ(p.table->Read().mizoran, tui::Fit(Sj(u8"肉じゃが"), 30));
+}
+
+}  // namespace
+}  // namespace exchange

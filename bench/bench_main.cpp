@@ -1,6 +1,6 @@
-// bench_bansan BUILD-DIR: measures the programs of BUILD-DIR on 9,999 generated dishes and
-// prints one line per figure, each against its reference and its target. It only reports: a
-// missed target is not an error, only a measurement that could not be made is.
+// bench_bansan BUILD-DIR: measures the programs of BUILD-DIR on data sets of 9,999 dishes and
+// prints one line per figure and data set, each against its reference and its target. It only
+// reports: a missed target is not an error, only a measurement that could not be made is.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -21,13 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "data_sets.h"
+#include "pty_session.h"
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
-
-// The helpers are compiled with this file, so the one bench target needs no other sources.
-#include "pty_session.cpp"
-#include "vt_screen.cpp"
+#include "store/renumber.h"
 
 extern char** environ;
 
@@ -45,7 +44,8 @@ struct Setup {
   std::string bansan;  // absolute paths: the terminal runs start in their own folders
   std::string seed;
   std::string folder;  // the run's temporary folder
-  std::string db;      // the generated database, never changed after it is made
+  std::string data;    // the name of the data set measured
+  std::string db;      // its database, never changed after it is made
 };
 
 double MsSince(Stopwatch::time_point start) {
@@ -67,8 +67,8 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
   return buffer;
 }
 
-void Report(const std::string& line, bool kept) {
-  std::printf("%s%s\n", line.c_str(), kept ? "" : "  << over target");
+void Report(const Setup& s, const std::string& line, bool kept) {
+  std::printf("[%s] %s%s\n", s.data.c_str(), line.c_str(), kept ? "" : "  << over target");
   std::fflush(stdout);
 }
 
@@ -181,32 +181,17 @@ void ListBuild(const Setup& s) {
     if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms);
   }
   const double a = Median(ours), b = Median(cli);
-  Report(Format("list build: %.1f ms vs sqlite3 CLI %.1f ms = %.2fx (target <= 1.5x)", a, b, a / b),
-         a / b <= 1.5);
+  Report(s, Format("list build: %.1f ms vs sqlite3 CLI %.1f ms = %.2fx (target <= 0.5x)", a, b, a / b),
+         a / b <= 0.5);
 }
 
-// The loop of the renumbering command, on a table already open. Returns the dishes renumbered.
-int RenumberLoop(store::DishTable& table) {
-  table.SetIndex("Mindex");
-  store::DishTable::Transaction work(table);
-  int i = 1, changed = 0;
-  for (table.MoveFirst(); !table.AtEnd(); table.MoveNext(), ++i) {
-    store::Dish d = table.Read();
-    if (d.number == i) continue;
-    d.number = i;
-    table.Update(d);
-    ++changed;
-  }
-  work.Commit();
-  return changed;
-}
-
-void Renumber(const Setup& s) {
+void SortAndRenumber(const Setup& s) {
   constexpr int kRuns = 5;
   constexpr const char* kUpdate =
       "UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY MIZORAN, "
       "JANRU, BOOK, PAGE) AS n FROM MN) AS r WHERE MN.rowid = r.id";
-  const std::string ours_file = s.folder + "/renumber.miz", sql_file = s.folder + "/renumber-sql.miz";
+  const std::string ours_file = s.folder + "/" + s.data + "-renumber.miz";
+  const std::string sql_file = s.folder + "/" + s.data + "-renumber-sql.miz";
   std::vector<double> ours, sql;
   int changed = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -214,7 +199,7 @@ void Renumber(const Setup& s) {
     {
       store::DishTable table(ours_file);
       const auto start = Stopwatch::now();
-      changed = RenumberLoop(table);
+      changed = store::Renumber(table);
       ours.push_back(MsSince(start));
     }
     CopyToDisk(s.db, sql_file);
@@ -233,15 +218,15 @@ void Renumber(const Setup& s) {
   if (NumbersByRowid(ours_file) != NumbersByRowid(sql_file))
     throw std::runtime_error("the loop and the SQL statement numbered the dishes differently");
   const double a = Median(ours), b = Median(sql);
-  Report(Format("sort and renumber: %.1f ms vs one SQL UPDATE %.1f ms = %.2fx (target <= 2x)", a, b, a / b),
-         a / b <= 2.0);
+  Report(s, Format("sort and renumber: %.1f ms vs one SQL UPDATE %.1f ms = %.2fx (target <= 1.2x)", a, b, a / b),
+         a / b <= 1.2);
 }
 
 // ---- The program in a terminal --------------------------------------------------------------
 
 // A folder of its own holding a copy of the dishes under the default database name.
 std::string RunFolder(const Setup& s, const std::string& name) {
-  const std::string folder = s.folder + "/" + name;
+  const std::string folder = s.folder + "/" + s.data + "-" + name;
   fs::create_directory(folder);
   fs::copy_file(s.db, folder + "/MIZORAN.MIZ");
   return folder;
@@ -303,7 +288,7 @@ void DownKey(const Setup& s) {
   EndCleanly(t);
 
   const double per_key = static_cast<double>(bytes) / kPresses;
-  Report(Format("down key: %.1f bytes/key vs full redraw %zu bytes = %.3fx (target <= 400 bytes/key; "
+  Report(s, Format("down key: %.1f bytes/key vs full redraw %zu bytes = %.3fx (target <= 400 bytes/key; "
                 "redraw forced by a resize, start-up output %zu bytes; key sent as ESC %s)",
                 per_key, redraw, per_key / static_cast<double>(redraw), startup, application ? "O B" : "[ B"),
          per_key <= 400);
@@ -341,7 +326,7 @@ void IdleCpu(const Setup& s) {
 
   const std::string sched_note = sched >= 0 ? Format(", %.1f ms on a CPU", sched * 1000) : "";
   const bool clock_ok = times.size() >= 9 && times.size() <= 11;
-  Report(Format("idle CPU: %.3f s in 10 s vs budget 0.050 s = %.2fx (target <= 0.05 s%s); "
+  Report(s, Format("idle CPU: %.3f s in 10 s vs budget 0.050 s = %.2fx (target <= 0.05 s%s); "
                 "clock showed %zu new times (expect 9-11)",
                 cpu, cpu / 0.05, sched_note.c_str(), times.size()),
          cpu <= 0.05 && clock_ok);
@@ -366,8 +351,8 @@ void PeakMemory(const Setup& s) {
   EndCleanly(t, [&] { kib = t.PeakRssKib(); });
   if (kib < 0) throw std::runtime_error("no VmHWM in /proc/PID/status");
   const double mib = static_cast<double>(kib) / 1024.0;
-  Report(Format("peak memory: %.1f MiB vs budget 16 MiB = %.2fx (target <= 16 MiB; VmHWM before exit)", mib, mib / 16.0),
-         mib <= 16.0);
+  Report(s, Format("peak memory: %.1f MiB vs budget 8 MiB = %.2fx (target <= 8 MiB; VmHWM before exit)", mib, mib / 8.0),
+         mib <= 8.0);
 }
 
 }  // namespace
@@ -386,25 +371,38 @@ int main(int argc, char** argv) {
       if (access(p.c_str(), X_OK) != 0) throw std::runtime_error(p + " is missing; build it first");
     bench::TempFolder temp;
     s.folder = temp.path();
-    s.db = s.folder + "/dishes.miz";
-    if (bench::Spawn({s.seed, s.db, "--generate", std::to_string(bench::kDishes)}, true) != 0)
+    std::vector<bench::DataSet> data = {{"generated", s.folder + "/generated.miz"},
+                                        {"ascii", s.folder + "/ascii.miz"},
+                                        {"full-width", s.folder + "/full-width.miz"}};
+    if (bench::Spawn({s.seed, data[0].db, "--generate", std::to_string(bench::kDishes)}, true) != 0)
       throw std::runtime_error("bansan-seed could not generate the dishes");
-    std::printf("bansan benchmarks on %d generated dishes (times are medians)\n", bench::kDishes);
+    for (size_t i = 1; i < data.size(); ++i) bench::WriteDishes(data[i].db, data[i].name, bench::kDishes);
+    std::printf("bansan benchmarks on %d dishes (times are medians); data sets: generated by bansan-seed, "
+                "short ASCII texts, full-width texts of every width; 0 to 6 ingredients\n",
+                bench::kDishes);
     std::fflush(stdout);
 
     bool broke = false;
-    const std::pair<const char*, void (*)(const bench::Setup&)> figures[] = {
-        {"list build", bench::ListBuild}, {"sort and renumber", bench::Renumber},
-        {"down key", bench::DownKey},     {"idle CPU", bench::IdleCpu},
-        {"peak memory", bench::PeakMemory},
+    using Figure = std::pair<const char*, void (*)(const bench::Setup&)>;
+    const Figure per_data_set[] = {
+        {"list build", bench::ListBuild}, {"sort and renumber", bench::SortAndRenumber},
+        {"down key", bench::DownKey},     {"peak memory", bench::PeakMemory},
     };
-    for (const auto& [name, run] : figures) {
-      try {
-        run(s);
-      } catch (const std::exception& e) {
-        std::printf("%s: not measured: %s\n", name, e.what());
-        std::fflush(stdout);
-        broke = true;
+    // The idle program's CPU does not depend on the dishes: measured once.
+    const Figure once[] = {{"idle CPU", bench::IdleCpu}};
+    for (size_t d = 0; d < data.size(); ++d) {
+      s.data = data[d].name;
+      s.db = data[d].db;
+      std::vector<Figure> figures(std::begin(per_data_set), std::end(per_data_set));
+      if (d == 0) figures.insert(figures.end(), std::begin(once), std::end(once));
+      for (const auto& [name, run] : figures) {
+        try {
+          run(s);
+        } catch (const std::exception& e) {
+          std::printf("[%s] %s: not measured: %s\n", s.data.c_str(), name, e.what());
+          std::fflush(stdout);
+          broke = true;
+        }
       }
     }
     return broke ? 1 : 0;

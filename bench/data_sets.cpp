@@ -1,0 +1,72 @@
+#include "data_sets.h"
+
+#include <stdexcept>
+
+#include "store/dish.h"
+#include "store/dish_table.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace bench {
+namespace {
+
+// A spread of 0 .. m - 1 that is not in the order of n.
+int Scatter(int n, int m) { return static_cast<int>((static_cast<long>(n) * 7919) % m); }
+
+// Full-width text of exactly w bytes taken from a pool of double-byte characters; an odd
+// width ends in a half-width katakana.
+std::string FullWidth(int w, int start) {
+  static const std::string pool = tui::sjis::Sj(
+      u8"肉じゃがカレーライス鯖の味噌煮親子丼ハンバーグ麻婆豆腐筑前煮玉ねぎ人参豚肉鶏肉豆腐"
+      u8"牛乳卵醤油味醂砂糖塩胡椒生姜大根白菜葱茸蓮根牛蒡南瓜茄子胡瓜家庭料理の基本毎日のおかず");
+  const size_t chars = pool.size() / 2;
+  std::string out;
+  for (int i = 0; i + 2 <= w; i += 2) out += pool.substr(2 * ((static_cast<size_t>(start) + out.size() / 2) % chars), 2);
+  if (w % 2 == 1) out += "\xB1";  // ｱ
+  return out;
+}
+
+std::string Tagged(std::string tag, int n) { return tag.append(std::to_string(n)); }
+
+store::Dish Ascii(int n) {
+  store::Dish d;
+  d.number = n;
+  d.mizoran = tui::Fit(Tagged("Dish ", Scatter(n, 10007)), store::kNameWidth);
+  d.janru = tui::Fit(Tagged("G", n % 5), store::kJanruWidth);
+  d.book = tui::Fit(Tagged("Book ", n % 7), store::kBookWidth);
+  for (int i = 1; i <= n % 7; ++i) d.SetIngredient(i, Tagged("i", (n + i) % 40));
+  d.memo = tui::Fit(Tagged("m", n), store::kMemoWidth);
+  return d;
+}
+
+store::Dish Japanese(int n) {
+  store::Dish d;
+  d.number = n;
+  // Every width from 1 byte up to the field's, in turn.
+  d.mizoran = tui::Fit(FullWidth(1 + n % store::kNameWidth, Scatter(n, 97)), store::kNameWidth);
+  d.janru = tui::Fit(FullWidth(1 + n % store::kJanruWidth, n % 11), store::kJanruWidth);
+  d.book = tui::Fit(FullWidth(1 + (n * 3) % store::kBookWidth, n % 13), store::kBookWidth);
+  for (int i = 1; i <= n % 7; ++i) d.SetIngredient(i, FullWidth(1 + (n + i) % store::kIngredientWidth, n + i));
+  d.memo = tui::Fit(FullWidth(n % (store::kMemoWidth + 1), n), store::kMemoWidth);
+  return d;
+}
+
+}  // namespace
+
+void WriteDishes(const std::string& path, const std::string& style, int n) {
+  if (style != "ascii" && style != "full-width") throw std::invalid_argument("no data set " + style);
+  store::DishTable::Create(path);
+  store::DishTable table(path);
+  store::DishTable::Transaction work(table);
+  for (int i = 1; i <= n; ++i) {
+    store::Dish d = style == "ascii" ? Ascii(i) : Japanese(i);
+    d.page = (i * 13) % 300 + 1;
+    d.jikan = (i * 5) % 90 + 10;
+    d.cal = (i * 37) % 900 + 100;
+    d.hizuke = i % 3 == 0 ? "      " : "2612" + tui::ZeroPad(i % 28 + 1, 2);
+    table.Insert(d);
+  }
+  work.Commit();
+}
+
+}  // namespace bench

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,16 +142,25 @@ void Capture(sqlite3_stmt* s, Row& r) {
   for (int c = 0; c < kColumns; ++c) CaptureColumn(s, c + 1, r, c);
 }
 
+// The row of a record, its texts fitted to their widths as Normalize fits them (without a
+// copy of the whole record: every dish written passes here).
 Row RowOf(int64_t rowid, const Dish& d) {
   Row r;
   r.rowid = rowid;
+  r.bytes.reserve(kNameWidth + kJanruWidth + kBookWidth + kZairyouWidth + kHizukeWidth + kMemoWidth);
   const int ints[][2] = {
       {kNumber, d.number}, {kPage, d.page}, {kJikan, d.jikan}, {kCal, d.cal}, {kCheck, d.check}};
   for (const auto& [col, v] : ints) r.cells[col] = Cell{SQLITE_INTEGER, v, 0, 0, 0};
-  const std::pair<int, const std::string*> texts[] = {
-      {kMizoran, &d.mizoran}, {kJanru, &d.janru},   {kBook, &d.book},
-      {kZairyou, &d.zairyou}, {kHizuke, &d.hizuke}, {kMemo, &d.memo}};
-  for (const auto& [col, text] : texts) r.AddBytes(col, SQLITE_BLOB, *text);
+  const std::tuple<int, const std::string*, int> texts[] = {
+      {kMizoran, &d.mizoran, kNameWidth},    {kJanru, &d.janru, kJanruWidth},
+      {kBook, &d.book, kBookWidth},          {kZairyou, &d.zairyou, kZairyouWidth},
+      {kHizuke, &d.hizuke, kHizukeWidth},    {kMemo, &d.memo, kMemoWidth}};
+  std::string fitted;
+  for (const auto& [col, text, width] : texts) {
+    fitted.assign(*text);
+    FitText(fitted, static_cast<size_t>(width));
+    r.AddBytes(col, SQLITE_BLOB, fitted);
+  }
   return r;
 }
 
@@ -331,7 +341,8 @@ struct DishTable::Impl {
     return false;
   }
 
-  void Bind(sqlite3_stmt* s, int param, const Row& r, int col) const {
+  void Bind(sqlite3_stmt* s, int param, const Row& r, int col,
+            sqlite3_destructor_type keep = SQLITE_TRANSIENT) const {
     const Cell& c = r.cells[col];
     const std::string_view b = r.Bytes(col);
     switch (c.type) {
@@ -341,18 +352,19 @@ struct DishTable::Impl {
         return Check(sqlite3_bind_double(s, param, c.d));
       case SQLITE_TEXT:
         return Check(
-            sqlite3_bind_text(s, param, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
+            sqlite3_bind_text(s, param, b.data(), static_cast<int>(b.size()), keep));
       case SQLITE_BLOB:
         return Check(
-            sqlite3_bind_blob(s, param, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
+            sqlite3_bind_blob(s, param, b.data(), static_cast<int>(b.size()), keep));
       default:
         return Check(sqlite3_bind_null(s, param));
     }
   }
 
-  // Binds the eleven columns of a record as ?1 ... ?11.
+  // Binds the eleven columns of a record as ?1 ... ?11, without copying them: r must outlive
+  // the step, and every use of s binds all eleven again.
   void BindRecord(sqlite3_stmt* s, const Row& r) const {
-    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r, c);
+    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r, c, SQLITE_STATIC);
   }
 
   // Replaces the rows with those of the query and puts the position on the first (at end when
@@ -451,9 +463,7 @@ struct DishTable::Impl {
                                    std::to_string(v));
       }
     }
-    Dish n = d;
-    n.Normalize();
-    return RowOf(rowid, n);
+    return RowOf(rowid, d);
   }
 
   const Row& Existing(const char* what) const {
@@ -580,9 +590,7 @@ void DishTable::ForEachNumber(bool with_name,
                               const std::function<bool(int number, std::string_view name)>& f) {
   StatementUse use(with_name ? impl_->walk_names : impl_->walk_numbers);
   Row r;
-  // The name goes through the same fitting as a record's, so a condition tested on it passes
-  // exactly the dishes it passes on Read.
-  Dish scratch;
+  std::string mizoran;
   while (impl_->Step(use)) {
     r.rowid = sqlite3_column_int64(use.get(), 0);
     r.bytes.clear();
@@ -591,9 +599,10 @@ void DishTable::ForEachNumber(bool with_name,
     std::string_view name;
     if (with_name) {
       CaptureColumn(use.get(), 2, r, kMizoran);
-      impl_->Text(r, kMizoran, scratch.mizoran);
-      scratch.Normalize();
-      name = scratch.mizoran;
+      impl_->Text(r, kMizoran, mizoran);
+      // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
+      FitText(mizoran, kNameWidth);
+      name = mizoran;
     }
     if (!f(number, name)) return;
   }

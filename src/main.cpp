@@ -1,4 +1,5 @@
 // bansan: the command line, the choice of console, and the one place where errors end the run.
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <memory>
@@ -151,6 +152,9 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit must fail like a full disk (the old file stays, the user
+  // is told), not end the program on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Every failure ends here with a message, also one while the script is read or checked.
   try {
     return Main(argc, argv);

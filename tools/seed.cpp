@@ -45,13 +45,12 @@ store::Dish Generated(int n) {
 // Failures are returned, never ended with exit(): a transaction left open by exit() would be
 // undone only by SQLite's recovery at the next open.
 int Import(store::DishTable& table, const std::string& csv_path) {
-  // Tested first, so a FIFO or a folder is refused before any read could wait on it.
-  const auto lines = store::FileExists(csv_path) ? store::ReadLines(csv_path) : std::nullopt;
-  if (!lines) {
-    std::cerr << "bansan-seed: " << csv_path << ": cannot read the file\n";
+  std::vector<std::string> lines;
+  if (const store::Status read = store::ReadLines(csv_path, lines); !read.ok()) {
+    std::cerr << "bansan-seed: " << tui::sjis::ToUtf8(read.message()) << "\n";
     return 1;
   }
-  const store::CsvImport imported = store::ImportCsv(table, *lines, kDishLimit);
+  const store::CsvImport imported = store::ImportCsv(table, lines, kDishLimit);
   if (!imported.status.ok()) {
     std::cerr << "bansan-seed: " << csv_path << ": "
               << tui::sjis::ToUtf8(imported.status.message()) << "\n";

@@ -2,6 +2,7 @@
 #include "app/menu_bar.h"
 #include "app/run.h"
 #include "browse/list_view.h"
+#include "fep/fep.h"
 #include "tui/keys.h"
 
 namespace app {
@@ -55,8 +56,15 @@ void MainLoop(Program& p) {
 }
 
 void Run(Program& p, const std::optional<std::string>& db_argument) {
-  StartUp(p, db_argument);
-  MainLoop(p);
+  try {
+    StartUp(p, db_argument);
+    MainLoop(p);
+  } catch (...) {
+    // A signal, the end of input or a store error can end the run inside a Japanese field:
+    // the desktop's input method is not left switched on behind us.
+    if (p.fep.on) fep::FepOff(p);
+    throw;
+  }
 }
 
 }  // namespace app

@@ -1,7 +1,5 @@
 #include "exchange/csv_commands.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +27,10 @@ struct TypedFile {
   std::string path;  // the host file it stands for
 };
 
-// Prompt steps 2 to 4, then the checks every CSV file name passes: the name as typed
-// (padded to 12 places, kept for the next prompt) in `typed`; nullopt after ESC or a name of
-// blanks only. A name that cannot be used is refused with its reason and asked again.
+// Asks for the file in the prompt box under the command's request on the message line. `typed`
+// holds the name as typed (padded to 12 places), offered again at the next prompt; nullopt
+// after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
+// asked again.
 std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
@@ -67,23 +66,22 @@ void ImportCsv(program::Program& p) {
     const std::optional<TypedFile> file =
         AskFile(p, typed, u8"11入力するファイル名を入力してください.");
     if (!file) break;
-    struct stat st;
-    if (::stat(file->path.c_str(), &st) != 0) {
+    const store::FileKind kind = store::KindOf(file->path);
+    if (kind == store::FileKind::kMissing) {
       p.msg.Acknowledge(Sj(u8"そのファイルはありません."), kRow);
       continue;
     }
-    // Tested before the file is opened: a FIFO or a device would wait, or never end.
-    if (!S_ISREG(st.st_mode)) {
+    if (kind != store::FileKind::kRegular) {
       p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
       continue;
     }
     p.msg.ShowWait(Sj(u8"入力中"), kRow);
-    const std::optional<std::vector<std::string>> lines = store::ReadLines(file->path);
-    if (!lines) {
-      p.msg.Acknowledge(file->name + Sj(u8" を読めません."), kRow);
+    std::vector<std::string> lines;
+    if (const store::Status read = store::ReadLines(file->path, lines); !read.ok()) {
+      p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const store::CsvImport imported = store::ImportCsv(*p.table, *lines, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
@@ -118,13 +116,14 @@ void ExportCsv(program::Program& p) {
         p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
         continue;
       }
-      struct stat st;
-      if (::stat(file->path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-          p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
-          continue;
-        }
-        if (!p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) continue;
+      const store::FileKind kind = store::KindOf(file->path);
+      if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
+        p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+        continue;
+      }
+      if (kind == store::FileKind::kRegular &&
+          !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) {
+        continue;
       }
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
       const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());

@@ -49,17 +49,19 @@ void FepControl(program::Program& p, std::string_view command) {
 
   if (command == "ON") {
     Send(s, "-o");
+    s.on = true;
   } else if (command == "OFF") {
     Send(s, "-c");
+    s.on = false;
   } else if (command == "SAVE") {
     s.saved1 = AskState(s);
   } else if (command == "SAVE2") {
     s.saved2 = AskState(s);
   } else if (command == "LOAD") {
     // Only ever switches on again: a saved off leaves the input method as it is.
-    if (s.saved1 == 1) Send(s, "-o");
+    if (s.saved1 == 1) Send(s, "-o"), s.on = true;
   } else if (command == "LOAD2") {
-    if (s.saved2 == 1) Send(s, "-o");
+    if (s.saved2 == 1) Send(s, "-o"), s.on = true;
   }
 }
 

@@ -25,9 +25,10 @@ const std::string& NumberItemName(int item) {
   }
 }
 
-// A walk through the whole table beats a find per dish once the list holds more than about
-// one dish in this many.
-constexpr size_t kWalkRatio = 8;
+// A walk through the table reads every record, a find per dish only the listed ones but at
+// about one and a half times the cost of each: the walk wins once the list holds about two
+// thirds of the table.
+bool WalkPays(size_t listed, int records) { return listed * 3 >= static_cast<size_t>(records) * 2; }
 
 Status Refusal(const std::string& what) { return Status::Error(what + Sj(u8" 何も入力しません.")); }
 
@@ -123,20 +124,16 @@ CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers) {
   DishTable::Transaction reading(table);
   if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) ==
           numbers.end() &&
-      numbers.size() * kWalkRatio >= static_cast<size_t>(table.Count())) {
+      WalkPays(numbers.size(), table.Count())) {
     // The list as built: numbers rising. One walk in number order meets them all, and the
     // first record of each number in that order is the one a find by number gives.
     auto next = numbers.begin();
-    int last_taken = 0;
-    bool taken = false;
     for (table.MoveFirst(); !table.AtEnd() && next != numbers.end(); table.MoveNext()) {
       const Dish d = table.Read();
-      if (taken && d.number == last_taken) continue;  // a later record of the same number
       while (next != numbers.end() && *next < d.number) ++next;  // a number no record has
+      // Later records of a number written already are passed over: the list has moved on.
       if (next == numbers.end() || *next != d.number) continue;
       write(d);
-      last_taken = d.number;
-      taken = true;
       ++next;
     }
   } else {

@@ -92,13 +92,28 @@ TerminalConsole::TerminalConsole() {
         if (fg * 8 + bg > 0 && fg * 8 + bg < COLOR_PAIRS) init_pair(static_cast<short>(fg * 8 + bg), fg, bg);
   }
   paging_ = BindHostKeys();
+  // The editors show insert mode by a block and overwrite mode by a low bar. curs_set's
+  // "very visible" does not change the shape on today's terminals; the cursor-style sequence
+  // does, where terminfo lists it.
+  for (auto [name, out] : {std::pair{"Ss", &set_style_}, std::pair{"Se", &reset_style_}}) {
+    const char* cap = tigetstr(name);
+    if (cap != nullptr && cap != reinterpret_cast<char*>(-1)) *out = cap;
+  }
 }
 
 TerminalConsole::~TerminalConsole() { Restore(); }
 
+void TerminalConsole::SendCursorStyle(int style) {
+  if (set_style_ == nullptr || style == style_sent_) return;
+  putp(tiparm(set_style_, style));
+  fflush(stdout);
+  style_sent_ = style;
+}
+
 void TerminalConsole::Restore() {
   if (!active_) return;
   active_ = false;
+  if (style_sent_ >= 0 && reset_style_ != nullptr) putp(reset_style_);
   endwin();
   if (signal_fd_ >= 0) close(signal_fd_);
   signal_fd_ = -1;
@@ -178,6 +193,8 @@ void TerminalConsole::Present() {
     curs_set(0);
   }
   refresh();
+  // 2: a steady block (insert), 4: a steady underline (overwrite, scan lines 13 to 15).
+  if (cursor_shown()) SendCursorStyle(cursor_first() <= 1 ? 2 : 4);
 }
 
 void TerminalConsole::CheckSignal() {

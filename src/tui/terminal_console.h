@@ -52,6 +52,12 @@ class TerminalConsole : public Console {
   PagingCodes paging_;
   bool input_seen_ = false;  // a key was read since the last wake-up of Idle
   int empty_wakeups_ = 0;
+  // The terminal's cursor-style sequences (DECSCUSR, terminfo "Ss"/"Se"), when it has them,
+  // and the style sent last (-1: none yet, the terminal's own).
+  const char* set_style_ = nullptr;
+  const char* reset_style_ = nullptr;
+  int style_sent_ = -1;
+  void SendCursorStyle(int style);
 };
 
 }  // namespace tui

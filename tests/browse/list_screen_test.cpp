@@ -6,9 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "support/dish_fixture.h"
+#include "support/temp_dir.h"
+#include "tui/script.h"
 #include "tui/script_console.h"
 #include "tui/sjis.h"
+#include "tui/whole_chars.h"
 
 namespace browse {
 namespace {
@@ -49,6 +54,47 @@ TEST_F(ListScreenTest, ALeadByteWithoutItsTrailNeverTakesTheBracket) {
   RedrawListFrame(p_);
   EXPECT_EQ(Cells(17).substr(55, 21), std::string(19, 'g') + " ]");
   EXPECT_EQ(Cells(18).substr(17, 31), std::string(29, 'b') + " ]");
+}
+
+// The editors move the list with their ending letters while the detail area keeps the
+// fields being edited.
+TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
+  testing_support::TempDir dir;
+  std::vector<tui::ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(tui::ParseScript("<S-ROLLUP> <S-ROLLDOWN>", steps, error)) << error;
+  std::ostringstream out;
+  tui::ScriptConsole con(std::move(steps), std::nullopt, false, out);
+  con.Init();
+  con.StartInput();
+  program::Program p(con);
+  p.palette.Set("COLOR");
+  const std::string path = dir.File("MIZORAN.MIZ");
+  store::DishTable::Create(path);
+  p.table = std::make_unique<store::DishTable>(path);
+  for (int i = 1; i <= 30; ++i) p.table->Insert(testing_support::RawDish(i, "dish " + std::to_string(i)));
+  BuildDishList(p, 24);
+  DrawListRows(p);
+  p.current.name = tui::FitWhole("being edited", p.widths.name);
+  DrawDetailArea(p);
+  const std::string detail = con.screen().RowText(19);
+
+  struct Step {
+    std::string letter;
+    bool shift, handled;
+    int page_top, row;
+  } const steps_wanted[] = {
+      {"o", false, true, 1, 2}, {"o", false, true, 1, 3}, {"u", false, true, 1, 2},
+      {"p", false, true, 14, 2}, {"n", false, true, 1, 2}, {"x", false, false, 1, 2},
+      {"p", true, true, 1, 1},   {"n", true, true, 18, 13},
+  };
+  for (const Step& s : steps_wanted) {
+    if (s.shift) con.PollKey();  // the next scripted key holds SHIFT until the poll after it
+    EXPECT_EQ(HandleListCursorKey(p, s.letter), s.handled) << s.letter;
+    EXPECT_EQ(p.list.position(), (program::ListPosition{s.page_top, s.row})) << s.letter;
+    EXPECT_EQ(con.screen().RowText(19), detail) << s.letter;
+    EXPECT_EQ(p.current.name, tui::FitWhole("being edited", p.widths.name)) << s.letter;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ std::string Sjis(const std::string& utf8) {
   return *s;
 }
 
+std::string Padded(const std::string& utf8, size_t width) {
+  std::string s = Sjis(utf8);
+  s.resize(width, ' ');
+  return s;
+}
+
 std::string Snapshot::Row(int r) const {
   std::string s = rows.at(static_cast<size_t>(r - 1));
   while (!s.empty() && s.back() == ' ') s.pop_back();

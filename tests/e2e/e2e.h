@@ -51,5 +51,7 @@ class Folder {
 
 // The Shift-JIS bytes of a UTF-8 test text.
 std::string Sjis(const std::string& utf8);
+// The same, blank-padded to width bytes, as the program stores a field.
+std::string Padded(const std::string& utf8, size_t width);
 
 }  // namespace e2e

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/e2e.h"
 #include "e2e/fake_remote.h"
@@ -21,19 +19,6 @@ std::vector<store::Dish> Stored(Folder& f) {
   std::vector<store::Dish> dishes;
   for (table.MoveFirst(); !table.AtEnd(); table.MoveNext()) dishes.push_back(table.Read());
   return dishes;
-}
-
-std::string FileBytes(Folder& f, const std::string& name) {
-  std::ifstream in(f.dir().File(name), std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Padded(const std::string& utf8, size_t width) {
-  std::string s = Sjis(utf8);
-  s.resize(width, ' ');
-  return s;
 }
 
 // Keys from the name field to the memo, saving: name, genre, book, page, time, calories, six
@@ -72,8 +57,8 @@ TEST(EntryForm, FirstDishOfAnEmptyTableRegistersItsGenreAndIngredients) {
   EXPECT_EQ(d.memo, Padded("甘めに", 70));
   EXPECT_EQ(d.hizuke, "      ");
   EXPECT_EQ(d.check, 0);
-  EXPECT_EQ(FileBytes(f, "MIZORAN.JAN"), Padded("和食", 20) + "\r\n");
-  EXPECT_EQ(FileBytes(f, "MIZORAN.ZAI"), Padded("牛肉", 20) + "\r\n");
+  EXPECT_EQ(f.dir().Read("MIZORAN.JAN"), Padded("和食", 20) + "\r\n");
+  EXPECT_EQ(f.dir().Read("MIZORAN.ZAI"), Padded("牛肉", 20) + "\r\n");
   EXPECT_FALSE(f.dir().Exists("MIZORAN.BOO"));
   // The new dish is listed and the form waits, empty, for the next one.
   const Snapshot& after = run.snaps[4];

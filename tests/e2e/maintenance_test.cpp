@@ -9,12 +9,6 @@
 namespace e2e {
 namespace {
 
-std::string Padded(const std::string& utf8, size_t width) {
-  std::string s = Sjis(utf8);
-  s.resize(width, ' ');
-  return s;
-}
-
 std::string Lines(const std::vector<std::string>& sjis_lines) {
   std::string out;
   for (const auto& l : sjis_lines) out += l + "\r\n";

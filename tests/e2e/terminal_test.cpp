@@ -49,18 +49,6 @@ TEST(Terminal, ShowsTheScriptModeScreenAndTakesThePcKeys) {
   EXPECT_TRUE(f.dir().Exists("MIZORAN.CFG"));
 }
 
-// The standard output of a shell command.
-std::string Output(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
 bool Contains(const std::vector<std::string>& rows, const std::string& text) {
   for (const std::string& r : rows)
     if (r.find(text) != std::string::npos) return true;
@@ -112,7 +100,7 @@ TEST(Terminal, EndOfInputEndsTheProgramAsAHangUp) {
 TEST(Terminal, RefusesATerminalThatCannotPlaceTheCursor) {
   for (const std::string term : {"dumb", "no-such-terminal-9"}) {
     Folder f;
-    const std::string out = Output("cd '" + f.path() + "' && TERM=" + term +
+    const std::string out = ShellOutput("cd '" + f.path() + "' && TERM=" + term +
                                     " ASAN_OPTIONS=detect_leaks=0 timeout 10 '" + BANSAN_BINARY +
                                     "' < /dev/null 2>&1; echo \"status $?\"");
     EXPECT_NE(out.find("TERM=" + term), std::string::npos) << out;

@@ -12,11 +12,9 @@
 
 namespace e2e {
 
-namespace {
-
-std::string Capture(const std::string& cmd) {
+std::string ShellOutput(const std::string& command) {
   std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen(command.c_str(), "r");
   if (!p) return out;
   char buf[4096];
   size_t n;
@@ -24,6 +22,8 @@ std::string Capture(const std::string& cmd) {
   pclose(p);
   return out;
 }
+
+namespace {
 
 std::string RTrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -64,9 +64,11 @@ Tmux::~Tmux() { Run("kill-server 2>/dev/null"); }
 
 void Tmux::Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
 
+void Tmux::PipeOutput(const std::string& file) { Run("pipe-pane -o -t 0 'cat >> " + file + "'"); }
+
 std::vector<std::string> Tmux::Screen() {
   std::vector<std::string> rows;
-  std::string text = Capture("tmux -L " + socket_ + " capture-pane -p -t 0 2>/dev/null");
+  std::string text = ShellOutput("tmux -L " + socket_ + " capture-pane -p -t 0 2>/dev/null");
   size_t pos = 0, nl;
   while ((nl = text.find('\n', pos)) != std::string::npos) {
     rows.push_back(RTrim(text.substr(pos, nl - pos)));
@@ -106,7 +108,7 @@ bool Tmux::Ended() {
 }
 
 bool Tmux::Alive() {
-  return Capture("tmux -L " + socket_ + " list-sessions 2>/dev/null").find(':') != std::string::npos;
+  return ShellOutput("tmux -L " + socket_ + " list-sessions 2>/dev/null").find(':') != std::string::npos;
 }
 
 void Tmux::Run(const std::string& args) { std::system(("tmux -L " + socket_ + " " + args).c_str()); }

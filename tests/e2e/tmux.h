@@ -14,6 +14,9 @@ namespace e2e {
 // Trailing blanks are dropped. Needs a UTF-8 LC_CTYPE.
 std::string AsTerminalShows(const std::string& row);
 
+// The standard output of a shell command.
+std::string ShellOutput(const std::string& command);
+
 // True when tmux can be run at all (tests skip otherwise).
 bool HaveTmux();
 
@@ -36,6 +39,9 @@ class Tmux {
   std::vector<std::string> WaitUntil(const std::function<bool(const std::vector<std::string>&)>& ok);
   // Sets the pane's size, which the program learns as a terminal resize.
   void Resize(int cols, int rows);
+  // From now on, appends what the program writes to the terminal, escape sequences and all,
+  // to file.
+  void PipeOutput(const std::string& file);
   bool Alive();
   // Waits (up to 10 s) for the program to end; false when it still runs.
   bool Ended();

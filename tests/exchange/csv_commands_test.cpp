@@ -126,6 +126,19 @@ TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
   EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
 }
 
+// As on the original file system, a name finds its file whatever the case of its letters:
+// the export asks before replacing it and writes no second file beside it.
+TEST_F(CsvCommandTest, TypedNamesFindTheirFilesIgnoringCase) {
+  dir_.Write("out.csv", "old");
+  const auto asked = Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <SNAP> <RET>");
+  EXPECT_NE(asked->Shown().find("上書きしてもいいですか."), std::string::npos) << asked->Shown();
+  EXPECT_EQ(dir_.Read("out.csv"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
+  EXPECT_FALSE(dir_.Exists("OUT.CSV"));
+
+  const auto imported = Run(ImportCsv, "<CLR> \"Out.Csv\" <RET>");
+  EXPECT_EQ(imported->p.table->Count(), 4);
+}
+
 TEST_F(CsvCommandTest, ExportOfAnEmptyListWritesNothing) {
   conditions_.janru = tui::Fit("none", 20);
   const auto s = Run(ExportCsv, "<SNAP> <RET>");

@@ -309,7 +309,10 @@ TEST_F(CsvTableTest, ExportWritesWhatFindByNumberGives) {
   Insert({RawDish(5, "five"), RawDish(2, "two-a"), RawDish(1, "one"), RawDish(2, "two-b"),
           RawDish(7, "seven")});
   const std::vector<std::vector<int>> lists = {
-      {1, 2, 5, 7}, {2, 3, 7}, {1, 2, 2, 5}, {7, 5, 2}, {-4, 1, 40000}, {}};
+      // rising and long enough to be walked, also over numbers no record has
+      {1, 2, 5, 7}, {1, 2, 3, 7}, {-4, 1, 2, 5, 40000},
+      // found one by one
+      {2, 7}, {1, 2, 2, 5}, {7, 5, 2}, {}};
   for (const std::vector<int>& list : lists) {
     std::string want;
     for (const int n : list) {

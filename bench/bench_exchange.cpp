@@ -81,15 +81,15 @@ void CsvImport(const Setup& s) {
   const std::string ours_db = s.folder + "/import.miz", cli_db = s.folder + "/import-cli.miz";
   std::vector<double> ours, cli;
   for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
-    // What the import command does once the file name is known: read the lines, add them.
+    // What the import command does once it has the file: read the lines, add the dishes.
     FreshDb(ours_db);
     int imported = 0;
     auto start = Stopwatch::now();
     {
       store::DishTable table(ours_db);
-      const auto lines = store::ReadLines(csv);
-      if (!lines) throw std::runtime_error("cannot read " + csv);
-      const store::CsvImport result = store::ImportCsv(table, *lines, kDishes);
+      std::vector<std::string> lines;
+      if (!store::ReadLines(csv, lines).ok()) throw std::runtime_error("cannot read " + csv);
+      const store::CsvImport result = store::ImportCsv(table, lines, kDishes);
       if (!result.status.ok()) throw std::runtime_error("the import refused " + csv);
       imported = result.dishes;
     }

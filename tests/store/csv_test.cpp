@@ -139,8 +139,10 @@ TEST(CsvFillDishTest, CutsTextsToTheirWidthsAndTakesMissingItemsAsEmpty) {
   // A cut through a double-byte character leaves no lone lead byte.
   Dish cut;
   const std::string cut_name = std::string(29, 'x') + kHyou;
-  csv::FillDish(Views{cut_name}, cut);
+  const std::string cut_ingredient = cut_name.substr(10);  // 21 bytes
+  csv::FillDish(Views{cut_name, "", "", "", "", "", "", cut_ingredient, cut_ingredient}, cut);
   EXPECT_EQ(cut.mizoran, std::string(29, 'x') + " ");
+  EXPECT_EQ(cut.zairyou, std::string(19, 'x') + " " + std::string(19, 'x') + std::string(81, ' '));
 
   Dish bad;
   const csv::ItemFault fault = csv::FillDish(Views{"a", "", "", "1", "x"}, bad);

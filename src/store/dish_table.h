@@ -3,6 +3,7 @@
 // the current index's key plus the rowid, so moves stay right while records change.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,12 @@ class DishTable {
   // written, and only where it differs. Returns how many records changed. Throws StoreError,
   // writing nothing, when there are more records than 16-bit numbers allow. Leaves no position.
   int NumberInNameOrder();
+
+  // Walks every record in "Normal" order reading only its NUMBER, and its MIZORAN when
+  // with_name ("" otherwise), both as Read gives them: all the dish list needs when no
+  // condition but the name is set, in one statement instead of a record per move. The
+  // position is neither used nor moved. Stops when f returns false.
+  void ForEachNumber(bool with_name, const std::function<bool(int number, std::string_view name)>& f);
 
   // Work on many records at once: everything between construction and Commit happens whole
   // or not at all; a Transaction destroyed without Commit rolls back.

@@ -3,6 +3,7 @@
 // the current index's key plus the rowid, so moves stay right while records change.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,12 @@ class DishTable {
   // changed. Only NUMBER is written, so no other column changes its stored form. Leaves no
   // position (AtEnd), since records held for the moves may show the old numbers.
   bool SetNumber(long long rowid, int n);
+
+  // Walks every record in "Normal" order reading only its NUMBER, and its MIZORAN when
+  // with_name ("" otherwise), both as Read gives them: all the dish list needs when no
+  // condition but the name is set, in one statement instead of a record per move. The
+  // position is neither used nor moved. Stops when f returns false.
+  void ForEachNumber(bool with_name, const std::function<bool(int number, std::string_view name)>& f);
 
   // Work on many records at once: everything between construction and Commit happens whole
   // or not at all; a Transaction destroyed without Commit rolls back.

@@ -56,9 +56,8 @@ Status Named(Status st, const std::string& name, const std::string& path) {
   return Status::Error(std::move(m));
 }
 
-// Splits the text into entries; once the list is full, the unread bytes go to list.rest.
-// A line ends at LF with its CR dropped; a CR that ends the file is the end of a last line
-// whose LF went missing, as files of the old machine end.
+// Splits the text into entries, a line of the old system each (CR LF, a lone CR or a lone LF
+// ends one); once the list is full, the unread bytes go to list.rest as they stand.
 void Split(std::string_view text, MasterList& list) {
   size_t pos = 0;
   while (pos < text.size()) {
@@ -66,12 +65,9 @@ void Split(std::string_view text, MasterList& list) {
       list.rest.assign(text.substr(pos));
       return;
     }
-    size_t lf = text.find('\n', pos);
-    size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
-    size_t end = lf == std::string_view::npos ? text.size() : lf;
-    if (end > pos && text[end - 1] == '\r') --end;
-    list.entries.emplace_back(text.substr(pos, end - pos));
-    pos = next;
+    const LineSpan line = DosLineAt(text, pos);
+    list.entries.emplace_back(text.substr(pos, line.end - pos));
+    pos = line.next;
   }
 }
 

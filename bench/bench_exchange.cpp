@@ -87,9 +87,9 @@ void CsvImport(const Setup& s) {
     auto start = Stopwatch::now();
     {
       store::DishTable table(ours_db);
-      std::vector<std::string> lines;
-      if (!store::ReadLines(csv, lines).ok()) throw std::runtime_error("cannot read " + csv);
-      const store::CsvImport result = store::ImportCsv(table, lines, kDishes);
+      std::string bytes;
+      if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
+      const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
       if (!result.status.ok()) throw std::runtime_error("the import refused " + csv);
       imported = result.dishes;
     }

@@ -29,7 +29,7 @@ constexpr int kBatchRows = 256;
 // The page cache while browsing, in KiB: moves and reads touch a few pages at a time, and a page
 // that fell out is read again from the system's file cache; more would only keep the whole
 // file in memory.
-constexpr int kCacheKib = 1024;
+constexpr int kCacheKib = 512;
 // While every record is renumbered: the numbers go in in "Mindex" order, which visits the
 // table's pages out of order, so a cache that holds a whole table of ten thousand dishes
 // (about 4.5 MB) reads and writes each page once.

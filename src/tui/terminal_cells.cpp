@@ -59,9 +59,9 @@ CellLook LookOfCell(const Screen& screen, int row, int col, bool wide_pair) {
     }
     // Anything else (a control code, a lone lead byte) shows as a blank.
   }
-  // Black on black shows nothing but its blank: drawn as a blank on black, so every colour
-  // pair in use is one of the 63 others.
-  if (look.fg == kBlack && look.bg == kBlack) look.fg = kWhite, look.glyph = U' ';
+  // Black on black shows nothing but its blank: drawn as a blank on black (both columns of a
+  // double-width character).
+  if (look.fg == kBlack && look.bg == kBlack) look.fg = kWhite, look.glyph = U' ', look.blank_after = wide_pair;
   return look;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +22,19 @@
 
 // setupterm and tigetstr; last, as it defines macros with everyday names (lines, columns).
 #include <term.h>
+// term.h names two capabilities lines and columns; here they are the caps' fields.
+#undef lines
+#undef columns
 
 namespace tui {
 namespace {
 
 // End of input ends the run as a hang-up does.
 constexpr int kHangUpStatus = 128 + SIGHUP;
+
+// Set by SIGCONT: after a suspension the shell has drawn over the screen.
+volatile sig_atomic_t g_continued = 0;
+void OnContinue(int) { g_continued = 1; }
 
 void OnCrash(int sig) {
   // Best effort: give the user a usable terminal before the default action ends us.
@@ -72,25 +80,30 @@ TerminalConsole::TerminalConsole() {
   crash.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
 
+  struct sigaction cont {};
+  cont.sa_handler = OnContinue;
+  sigaction(SIGCONT, &cont, nullptr);
+
   if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("端末を使えません");
   active_ = true;
   cbreak();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
+  // ncurses gives the key decoding, the terminal modes and the resize; the cells go out by
+  // terminal_output, which sends fewer bytes (no colour reset after each update, relative
+  // moves). Keys are read through a pad, which a key read never refreshes, so ncurses never
+  // draws over those cells. One refresh takes the terminal over (alternate screen, cleared).
+  input_ = newpad(1, 1);
+  if (input_ == nullptr) throw std::runtime_error("端末を使えません");
+  intrflush(input_, FALSE);
+  keypad(input_, TRUE);
+  nodelay(input_, TRUE);
   set_escdelay(25);
   curs_set(0);
-  if (has_colors()) {
-    // Every cell is drawn with an explicit pair; pair 0 stays the terminal's own, which
-    // ncurses returns to after each update at no cost.
-    start_color();
-    use_default_colors();
-    for (short fg = 0; fg < 8; ++fg)
-      for (short bg = 0; bg < 8; ++bg)
-        if (fg * 8 + bg > 0 && fg * 8 + bg < COLOR_PAIRS) init_pair(static_cast<short>(fg * 8 + bg), fg, bg);
-  }
+  refresh();
+  caps_ = CapsOfTerminal();
+  term_.visibility = 0;
+  repaint_ = true;
   paging_ = BindHostKeys();
   // The editors show insert mode by a block and overwrite mode by a low bar. curs_set's
   // "very visible" does not change the shape on today's terminals; the cursor-style sequence
@@ -103,17 +116,36 @@ TerminalConsole::TerminalConsole() {
 
 TerminalConsole::~TerminalConsole() { Restore(); }
 
-void TerminalConsole::SendCursorStyle(int style) {
-  if (set_style_ == nullptr || style == style_sent_) return;
-  putp(tiparm(set_style_, style));
-  fflush(stdout);
+std::string TerminalConsole::CursorStyle(int style) {
+  if (set_style_ == nullptr || style == style_sent_) return "";
   style_sent_ = style;
+  const char* s = tiparm(set_style_, style);
+  return s != nullptr ? s : "";
+}
+
+void TerminalConsole::Send(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A terminal that went away: the end of input ends the program.
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
 }
 
 void TerminalConsole::Restore() {
   if (!active_) return;
   active_ = false;
-  if (style_sent_ >= 0 && reset_style_ != nullptr) putp(reset_style_);
+  std::string out;
+  if (style_sent_ >= 0 && reset_style_ != nullptr) out += reset_style_;
+  out += ResetTerminal(caps_, term_);
+  Send(out);
+  // ncurses does not know where this output left the cursor: it is told it is unknown, so
+  // it goes to the last line by an absolute move before leaving.
+  mvcur(-1, -1, LINES - 1, 0);
+  if (input_ != nullptr) delwin(input_);
+  input_ = nullptr;
   endwin();
   if (signal_fd_ >= 0) close(signal_fd_);
   signal_fd_ = -1;
@@ -122,79 +154,42 @@ void TerminalConsole::Restore() {
 bool TerminalConsole::LargeEnough() const { return LINES >= Screen::kRows && COLS >= Screen::kCols; }
 
 void TerminalConsole::ShowTooSmall() {
-  if (!too_small_) {
-    too_small_ = true;
-    for (auto& s : shown_) s.graphics = -1;
-  }
-  erase();
-  attrset(A_NORMAL);
-  std::string notice = "端末を 80×25 以上に広げてください (いま " + std::to_string(COLS) + "×" +
-                       std::to_string(LINES) + ")";
-  mvaddnstr(0, 0, notice.c_str(), -1);
-  curs_set(0);
-  refresh();
-}
-
-void TerminalConsole::DrawCell(int row, int col, bool wide_pair) {
-  const CellLook look = LookOfCell(screen_, row, col, wide_pair);
-  short pair = static_cast<short>(look.fg * 8 + look.bg);
-  if (pair >= COLOR_PAIRS || !has_colors()) pair = 0;
-  const attr_t extra = (!has_colors() && look.reverse) ? A_REVERSE : A_NORMAL;
-  cchar_t cc;
-  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), 0};
-  setcchar(&cc, text, extra, pair, nullptr);
-  mvadd_wch(row - 1, col - 1, &cc);
-  if (wide_pair && look.blank_after) {
-    wchar_t blank[2] = {L' ', 0};
-    setcchar(&cc, blank, extra, pair, nullptr);
-    mvadd_wch(row - 1, col, &cc);
-  }
+  const std::string notice = "端末を 80×25 以上に広げてください (いま " + std::to_string(COLS) + "×" +
+                             std::to_string(LINES) + ")";
+  if (too_small_ && notice == notice_shown_) return;
+  too_small_ = true;
+  notice_shown_ = notice;
+  std::string out = ClearTerminal(caps_, term_) + notice + PlaceCursor(caps_, term_, 0, 0, 0);
+  // Whatever the notice covers, the way back clears the screen and draws every cell.
+  term_.cells.fill(TermCell{});
+  term_.row = term_.col = -1;
+  Send(out);
 }
 
 void TerminalConsole::Present() {
   if (!active_) return;
+  if (g_continued) g_continued = 0, repaint_ = true;
+  caps_.lines = LINES, caps_.cols = COLS;
   if (!LargeEnough()) {
     ShowTooSmall();
     return;
   }
-  if (too_small_) {
-    too_small_ = false;
-    clear();
+  std::string out;
+  if (too_small_ || repaint_) {
+    too_small_ = repaint_ = false;
+    out += ClearTerminal(caps_, term_);
   }
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    for (int c = 1; c <= Screen::kCols; ++c) {
-      const size_t i = static_cast<size_t>((r - 1) * Screen::kCols + (c - 1));
-      const Cell& cell = screen_.At(r, c);
-      const bool wide_pair = StartsWidePair(screen_, r, c);
-      const int g = screen_.CellGraphics(r, c);
-      if (wide_pair) {
-        const int g2 = screen_.CellGraphics(r, c + 1);
-        Shown& a = shown_[i];
-        Shown& b = shown_[i + 1];
-        if (!(a.cell == cell && a.graphics == g && b.cell == screen_.At(r, c + 1) && b.graphics == g2)) {
-          DrawCell(r, c, true);
-          a = {cell, g};
-          b = {screen_.At(r, c + 1), g2};
-        }
-        ++c;
-        continue;
-      }
-      if (!(shown_[i].cell == cell && shown_[i].graphics == g)) {
-        DrawCell(r, c, false);
-        shown_[i] = {cell, g};
-      }
-    }
-  }
+  out += UpdateTerminal(caps_, term_, FrameOfScreen(screen_, caps_.colour));
   const int row = cursor_row(), col = cursor_col();
   if (cursor_shown() && row >= 1 && row <= Screen::kRows && col >= 1 && col <= Screen::kCols) {
-    move(row - 1, col - 1);
-    curs_set(cursor_first() <= 1 ? 2 : 1);
+    const bool insert = cursor_first() <= 1;
+    out += PlaceCursor(caps_, term_, insert ? 2 : 1, row - 1, col - 1);
+    // 2: a steady block (insert), 4: a steady underline (overwrite, scan lines 13 to 15).
+    out += CursorStyle(insert ? 2 : 4);
   } else {
-    curs_set(0);
+    out += PlaceCursor(caps_, term_, 0, 0, 0);
   }
-  refresh();
-  // 2: a steady block (insert), 4: a steady underline (overwrite, scan lines 13 to 15).
-  if (cursor_shown()) SendCursorStyle(cursor_first() <= 1 ? 2 : 4);
+  if (!out.empty()) Send(out);
 }
 
 void TerminalConsole::CheckSignal() {
@@ -208,8 +203,10 @@ std::string TerminalConsole::PollKey() {
   CheckSignal();
   modifiers_ = 0;
   wint_t ch = 0;
-  const int rc = get_wch(&ch);
+  const int rc = wget_wch(input_, &ch);
   if (rc == ERR) return "";
+  // A new size (LINES and COLS are set already): what the terminal kept is not known.
+  if (rc == KEY_CODE_YES && ch == KEY_RESIZE) repaint_ = true;
   input_seen_ = true;
   const HostKey k = DecodeHostKey(static_cast<int>(ch), rc == KEY_CODE_YES, paging_);
   // While the terminal is too small only the notice shows: a key typed then would act on

@@ -1,12 +1,15 @@
-// The console on a real terminal through ncursesw: the cell screen is sent as UTF-8, only the
-// cells that changed since the last frame; PC keys stand for the keys of the original keyboard.
+// The console on a real terminal: ncursesw sets the terminal up, decodes the keys and follows
+// resizes; the cell screen goes out as UTF-8 by terminal_output, only the cells that changed
+// since the last frame. PC keys stand for the keys of the original keyboard.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "tui/console.h"
 #include "tui/terminal_keys.h"
+#include "tui/terminal_output.h"
+
+typedef struct _win_st WINDOW;
 
 namespace tui {
 
@@ -32,12 +35,8 @@ class TerminalConsole : public Console {
   void Restore();
 
  private:
-  struct Shown {
-    Cell cell;
-    int graphics = -1;
-  };
   void Present();
-  void DrawCell(int row, int col, bool wide_pair);
+  void Send(const std::string& bytes);
   bool LargeEnough() const;
   void ShowTooSmall();
   void CheckSignal();
@@ -48,7 +47,11 @@ class TerminalConsole : public Console {
   bool too_small_ = false;
   int signal_fd_ = -1;
   uint8_t modifiers_ = 0;
-  std::array<Shown, Screen::kRows * Screen::kCols> shown_{};
+  WINDOW* input_ = nullptr;  // the pad keys are read through
+  TerminalCaps caps_;
+  TermState term_;     // what the terminal shows
+  bool repaint_ = false;  // clear and draw every cell at the next update
+  std::string notice_shown_;
   PagingCodes paging_;
   bool input_seen_ = false;  // a key was read since the last wake-up of Idle
   int empty_wakeups_ = 0;
@@ -57,7 +60,8 @@ class TerminalConsole : public Console {
   const char* set_style_ = nullptr;
   const char* reset_style_ = nullptr;
   int style_sent_ = -1;
-  void SendCursorStyle(int style);
+  // The sequence for that style, "" when it is in effect already or the terminal has none.
+  std::string CursorStyle(int style);
 };
 
 }  // namespace tui

@@ -32,6 +32,8 @@ TEST(TerminalCells, GlyphAndColoursOfEachKindOfCell) {
       {"a lone lead byte", "\x82", kAttrWhite, 0, {U' ', kWhite, kBlack}},
       {"a control code", "\x01", kAttrWhite, 0, {U' ', kWhite, kBlack}},
       {"black text on black shows only its blank", "A", AttrOfColour(0), 0, {U' ', kWhite, kBlack}},
+      {"a black double-width character on black: two blanks", "\x8A\xBF", AttrOfColour(0), 0,
+       {U' ', kWhite, kBlack, false, true}},
       {"a double-width character", "\x8A\xBF", kAttrWhite, 0, {U'漢', kWhite, kBlack}},
       {"an arrow, drawn one column wide, is followed by a blank", "\x81\xAA", kAttrWhite, 0,
        {U'↑', kWhite, kBlack, false, true}},

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -57,8 +58,9 @@ Status Named(Status st, const std::string& name, const std::string& path) {
 }
 
 // Splits the text into entries; once the list is full, the unread bytes go to list.rest.
-// A line ends at LF with its CR dropped; a CR that ends the file is the end of a last line
-// whose LF went missing, as files of the old machine end.
+// A line ends at CR LF, at a lone LF (files edited here) or at a lone CR: the old machine
+// read a line up to its CR, so a file of CR-ended lines is a list, not one entry holding
+// control bytes that would end up in a dish's field.
 void Split(std::string_view text, MasterList& list) {
   size_t pos = 0;
   while (pos < text.size()) {
@@ -66,10 +68,9 @@ void Split(std::string_view text, MasterList& list) {
       list.rest.assign(text.substr(pos));
       return;
     }
-    size_t lf = text.find('\n', pos);
-    size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
-    size_t end = lf == std::string_view::npos ? text.size() : lf;
-    if (end > pos && text[end - 1] == '\r') --end;
+    const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    size_t next = end + 1;
+    if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
     list.entries.emplace_back(text.substr(pos, end - pos));
     pos = next;
   }

@@ -105,7 +105,9 @@ TEST(MasterListTest, LineEndsAndTheEndOfFileByte) {
       {"1A alone", "\x1A", {}},
       {"lone LF", "a\nb\n", {"a", "b"}},
       {"empty and blank lines", "\r\n  \r\n", {"", "  "}},
-      {"lone CR inside a line", "a\rb\r\n", {"a\rb"}},
+      {"a lone CR ends a line", "a\rb\r\n", {"a", "b"}},
+      {"CR only, as the old machine ended lines", "a\rb\r\r", {"a", "b", ""}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"trail byte 5C before the line end", "\x83\x5C\r\n", {"\x83\x5C"}},
   };
   TempDir dir(true);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench.h"
 #include "data_sets.h"
 #include "pty_session.h"
 #include "store/dish.h"
@@ -31,22 +32,8 @@
 extern char** environ;
 
 namespace bench {
-namespace {
 
-namespace fs = std::filesystem;
-using Stopwatch = std::chrono::steady_clock;
-
-constexpr int kDishes = 9999;
-constexpr int kRows = 25, kCols = 80;
 constexpr int kLastListRow = 15, kStatusRow = 16;
-
-struct Setup {
-  std::string bansan;  // absolute paths: the terminal runs start in their own folders
-  std::string seed;
-  std::string folder;  // the run's temporary folder
-  std::string data;    // the name of the data set measured
-  std::string db;      // its database, never changed after it is made
-};
 
 double MsSince(Stopwatch::time_point start) {
   return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
@@ -355,7 +342,6 @@ void PeakMemory(const Setup& s) {
          mib <= 8.0);
 }
 
-}  // namespace
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -387,9 +373,11 @@ int main(int argc, char** argv) {
     const Figure per_data_set[] = {
         {"list build", bench::ListBuild}, {"sort and renumber", bench::SortAndRenumber},
         {"down key", bench::DownKey},     {"peak memory", bench::PeakMemory},
+        {"K search", bench::NameSearch},  {"CSV export", bench::CsvExport},
+        {"CSV import", bench::CsvImport}, {"pick list keys", bench::PickListKeys},
     };
-    // The idle program's CPU does not depend on the dishes: measured once.
-    const Figure once[] = {{"idle CPU", bench::IdleCpu}};
+    // The idle program's CPU and the menus do not depend on the dishes: measured once.
+    const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys}};
     for (size_t d = 0; d < data.size(); ++d) {
       s.data = data[d].name;
       s.db = data[d].db;

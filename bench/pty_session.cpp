@@ -74,9 +74,16 @@ size_t PtySession::Read(int ms) {
     }
     total += static_cast<size_t>(n);
     screen_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    if (keep_) kept_.append(buffer, static_cast<size_t>(n));
     if (MsLeft(deadline) == 0) break;
   }
   return total;
+}
+
+std::string PtySession::TakeOutput() {
+  std::string out;
+  out.swap(kept_);
+  return out;
 }
 
 size_t PtySession::Settle(int quiet_ms, int max_ms) {

@@ -43,6 +43,9 @@ class PtySession {
   // afresh at exec and so leaves out the memory of the process that forked it.
   long PeakRssKib() const;
   const VtScreen& screen() const { return screen_; }
+  // From KeepOutput(true) on, what is read is also kept, until TakeOutput hands it over.
+  void KeepOutput(bool keep) { keep_ = keep; }
+  std::string TakeOutput();
 
  private:
   pid_t pid_ = -1;
@@ -50,6 +53,8 @@ class PtySession {
   bool closed_ = false, exited_ = false;
   int status_ = 0;
   VtScreen screen_;
+  bool keep_ = false;
+  std::string kept_;
 };
 
 }  // namespace bench

@@ -7,7 +7,6 @@
 #include "tui/pick_list.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
-#include "tui/whole_chars.h"
 #include "tui/window.h"
 
 namespace edit {
@@ -130,6 +129,8 @@ bool SelectFromMaster(program::Program& p, Master m, std::string& field) {
   }
   std::vector<std::string> entries;
   entries.reserve(list.entries.size());
+  // Trimmed and fitted whole: a long line cut inside a character ends in a blank, as the dish
+  // saved with it does, so the chosen text still equals the stored field.
   for (const std::string& e : list.entries) entries.push_back(tui::FitWhole(tui::Trim(e), list.width));
 
   p.windows.Open(list.count(), kWindowTop, 0, list.width, true, "ze", 0, kRowLimit);

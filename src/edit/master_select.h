@@ -29,9 +29,10 @@ store::Status LoadMaster(const std::string& file, store::MasterKind kind, store:
 // Offers the entries of the list, each trimmed and blank-padded (or cut) to the entry width,
 // in a lettered window of at most 12 rows. A character cut by the width, or a lead byte left
 // without its trail in the file, becomes a blank, as it does in every text the dish table
-// stores: the field then holds what the user saw and a condition finds the dishes saved with it. On a choice (RET, a row letter, space) field
-// becomes that entry, exactly the entry width, and the result is true. ESC gives false with
-// field unchanged; so does an empty or unreadable list, after its message is acknowledged.
+// stores: the field then holds what the user saw and a condition finds the dishes saved with
+// it. On a choice (RET, a row letter, space) field becomes that entry, exactly the entry
+// width, and the result is true. ESC gives false with field unchanged; so does an empty or
+// unreadable list, after its message is acknowledged.
 bool SelectFromMaster(program::Program& p, Master m, std::string& field);
 
 // For the entry form, when it saves a dish (new or modified) and before the record is written.

@@ -76,11 +76,12 @@ void ImportCsv(program::Program& p) {
       continue;
     }
     p.msg.ShowWait(Sj(u8"入力中"), kRow);
-    std::vector<std::string> lines;
-    if (const store::Status read = store::ReadLines(file->path, lines); !read.ok()) {
+    std::string bytes;
+    if (const store::Status read = store::ReadFile(file->path, bytes); !read.ok()) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
+    const std::vector<std::string> lines = store::SplitDosLines(bytes);
     const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {

@@ -31,11 +31,11 @@ void AppendNumber(int n, std::string& out) { out += std::to_string(n); }
 // Appends a text field; false when it will not read back as it was.
 bool AppendText(std::string_view field, std::string& out) {
   const std::string_view text = TrimBlanks(field);
-  bool comma = false, quote = false, line_feed = false;
+  bool comma = false, quote = false, line_end = false;
   for (const char c : text) {
     comma |= c == ',';
     quote |= c == '"';
-    line_feed |= c == '\n';
+    line_end |= c == '\n' || c == '\r';
   }
   const bool leading_quote = !text.empty() && text.front() == '"';
   if ((comma && !quote) || (leading_quote && !comma)) {
@@ -45,7 +45,7 @@ bool AppendText(std::string_view field, std::string& out) {
   } else {
     out += text;
   }
-  return !(comma && quote) && !leading_quote && !line_feed;
+  return !(comma && quote) && !leading_quote && !line_end;
 }
 
 }  // namespace
@@ -117,18 +117,30 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
   auto item = [&](int k) {
     return static_cast<size_t>(k) <= items.size() ? items[static_cast<size_t>(k - 1)] : std::string_view();
   };
-  d.mizoran = item(1);
-  d.janru = item(2);
-  d.book = item(3);
+  // Each text is fitted once, on its own: the dish comes out as Normalize would make it, but
+  // without walking the ingredients again for each one set.
+  auto text = [&](int k, std::string& field, int width) {
+    field.assign(item(k));
+    FitText(field, static_cast<size_t>(width));
+  };
+  text(1, d.mizoran, kNameWidth);
+  text(2, d.janru, kJanruWidth);
+  text(3, d.book, kBookWidth);
   const std::pair<int, int*> numbers[] = {{kPageItem, &d.page}, {kJikanItem, &d.jikan}, {kCalItem, &d.cal}};
   for (const auto& [k, field] : numbers) {
     const NumberFault fault = ParseNumber(item(k), *field);
     if (fault != NumberFault::kNone) return {k, fault};
   }
-  d.hizuke = item(7);
-  for (int i = 1; i <= kIngredients; ++i) d.SetIngredient(i, item(7 + i));
-  d.memo = item(kItems);
-  d.Normalize();
+  text(7, d.hizuke, kHizukeWidth);
+  // Whole ingredients of 20 bytes each end between two characters, so the six side by side
+  // are the 120 bytes Normalize would leave.
+  d.zairyou.clear();
+  std::string ingredient;
+  for (int i = 1; i <= kIngredients; ++i) {
+    text(7 + i, ingredient, kIngredientWidth);
+    d.zairyou += ingredient;
+  }
+  text(kItems, d.memo, kMemoWidth);
   return {};
 }
 

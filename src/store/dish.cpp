@@ -16,14 +16,22 @@ namespace {
 // told from a single byte by looking at it alone.
 void Fit(std::string& text, size_t width) {
   text.resize(width, ' ');
-  for (size_t i = 0; i < text.size();) {
-    const size_t n = tui::sjis::CharLength(text, i);
-    if (n == 1 && tui::sjis::IsLead(static_cast<uint8_t>(text[i]))) text[i] = ' ';
-    i += n;
+  // Every record read or written passes here, so the common byte, one that starts no
+  // double-byte character (a blank above all), is passed over first.
+  for (size_t i = 0; i < width;) {
+    if (!tui::sjis::IsLead(static_cast<uint8_t>(text[i]))) {
+      ++i;
+    } else if (i + 1 < width && tui::sjis::IsTrail(static_cast<uint8_t>(text[i + 1]))) {
+      i += 2;
+    } else {
+      text[i++] = ' ';
+    }
   }
 }
 
 }  // namespace
+
+void FitText(std::string& text, size_t width) { Fit(text, width); }
 
 void Dish::SetIngredient(int i, std::string_view text) {
   if (i < 1 || i > kIngredients) throw std::out_of_range("ingredient number out of range");

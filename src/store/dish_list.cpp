@@ -14,7 +14,19 @@ bool Passes(const Dish& d, const Conditions& c) {
 
 bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit) {
   list.clear();
-  if (table.CurrentIndexName() != "Normal") table.SetIndex("Normal");
+  // Setting the index also leaves the table at its end, as a walk of its own moves would.
+  table.SetIndex("Normal");
+  if (c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
+    // No whole record is needed: the walk reads the number, and the name only when tested.
+    bool complete = true;
+    table.ForEachNumber(!c.name.empty(), [&](int number, std::string_view name) {
+      if (!c.name.empty() && name.find(c.name) == std::string_view::npos) return true;
+      if (list.size() == limit) return complete = false;
+      list.push_back(number);
+      return true;
+    });
+    return complete;
+  }
   for (table.MoveFirst(); !table.AtEnd(); table.MoveNext()) {
     const Dish d = table.Read();
     if (!Passes(d, c)) continue;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,14 @@ constexpr int kBusyTimeoutMs = 5000;
 // Rows fetched per seek. Moves inside a batch cost no query; the batch is dropped whenever a
 // change could have made it stale.
 constexpr int kBatchRows = 256;
+// The page cache while browsing, in KiB: moves and reads touch a few pages at a time, and a page
+// that fell out is read again from the system's file cache; more would only keep the whole
+// file in memory.
+constexpr int kCacheKib = 1024;
+// While every record is renumbered: the numbers go in in "Mindex" order, which visits the
+// table's pages out of order, so a cache that holds a whole table of ten thousand dishes
+// (about 4.5 MB) reads and writes each page once.
+constexpr int kWholeTableCacheKib = 16384;
 
 constexpr const char* kSchema = R"sql(
 BEGIN IMMEDIATE;
@@ -107,48 +116,59 @@ struct Row {
   }
 };
 
+// Fills cell col of r from column i of the current row of s.
+void CaptureColumn(sqlite3_stmt* s, int i, Row& r, int col) {
+  const int type = sqlite3_column_type(s, i);
+  switch (type) {
+    case SQLITE_INTEGER:
+      r.cells[col] = Cell{type, sqlite3_column_int64(s, i), 0, 0, 0};
+      break;
+    case SQLITE_FLOAT:
+      r.cells[col] = Cell{type, 0, sqlite3_column_double(s, i), 0, 0};
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, i))
+                                          : sqlite3_column_blob(s, i);
+      const int n = sqlite3_column_bytes(s, i);
+      r.AddBytes(col, type,
+                 p != nullptr
+                     ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+                     : std::string_view());
+      break;
+    }
+    default:
+      r.cells[col] = Cell{type, 0, 0, 0, 0};
+      break;
+  }
+}
+
 // Fills r from the current row of s (rowid, then the record's columns).
 void Capture(sqlite3_stmt* s, Row& r) {
   r.rowid = sqlite3_column_int64(s, 0);
   r.bytes.clear();
-  for (int c = 0; c < kColumns; ++c) {
-    const int type = sqlite3_column_type(s, c + 1);
-    switch (type) {
-      case SQLITE_INTEGER:
-        r.cells[c] = Cell{type, sqlite3_column_int64(s, c + 1), 0, 0, 0};
-        break;
-      case SQLITE_FLOAT:
-        r.cells[c] = Cell{type, 0, sqlite3_column_double(s, c + 1), 0, 0};
-        break;
-      case SQLITE_TEXT:
-      case SQLITE_BLOB: {
-        const void* p = type == SQLITE_TEXT
-                            ? static_cast<const void*>(sqlite3_column_text(s, c + 1))
-                            : sqlite3_column_blob(s, c + 1);
-        const int n = sqlite3_column_bytes(s, c + 1);
-        r.AddBytes(c, type,
-                   p != nullptr
-                       ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
-                       : std::string_view());
-        break;
-      }
-      default:
-        r.cells[c] = Cell{type, 0, 0, 0, 0};
-        break;
-    }
-  }
+  for (int c = 0; c < kColumns; ++c) CaptureColumn(s, c + 1, r, c);
 }
 
+// The row of a record, its texts fitted to their widths as Normalize fits them (without a
+// copy of the whole record: every dish written passes here).
 Row RowOf(int64_t rowid, const Dish& d) {
   Row r;
   r.rowid = rowid;
+  r.bytes.reserve(kNameWidth + kJanruWidth + kBookWidth + kZairyouWidth + kHizukeWidth + kMemoWidth);
   const int ints[][2] = {
       {kNumber, d.number}, {kPage, d.page}, {kJikan, d.jikan}, {kCal, d.cal}, {kCheck, d.check}};
   for (const auto& [col, v] : ints) r.cells[col] = Cell{SQLITE_INTEGER, v, 0, 0, 0};
-  const std::pair<int, const std::string*> texts[] = {
-      {kMizoran, &d.mizoran}, {kJanru, &d.janru},   {kBook, &d.book},
-      {kZairyou, &d.zairyou}, {kHizuke, &d.hizuke}, {kMemo, &d.memo}};
-  for (const auto& [col, text] : texts) r.AddBytes(col, SQLITE_BLOB, *text);
+  const std::tuple<int, const std::string*, int> texts[] = {
+      {kMizoran, &d.mizoran, kNameWidth},    {kJanru, &d.janru, kJanruWidth},
+      {kBook, &d.book, kBookWidth},          {kZairyou, &d.zairyou, kZairyouWidth},
+      {kHizuke, &d.hizuke, kHizukeWidth},    {kMemo, &d.memo, kMemoWidth}};
+  std::string fitted;
+  for (const auto& [col, text, width] : texts) {
+    fitted.assign(*text);
+    FitText(fitted, static_cast<size_t>(width));
+    r.AddBytes(col, SQLITE_BLOB, fitted);
+  }
   return r;
 }
 
@@ -212,8 +232,11 @@ struct DishTable::Impl {
     SqliteStmt first, after, last;
   };
   std::array<IndexStatements, 2> moves;
-  std::array<SqliteStmt, 2> row_ids;
-  SqliteStmt find_number, count, insert, update, set_number, remove, begin, commit, rollback;
+  SqliteStmt number_in_order;
+  SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
+  // The walks of ForEachNumber: the numbers alone come from the index "Normal" without
+  // touching the table.
+  SqliteStmt walk_numbers, walk_names;
 
   // rows[pos] is the record at the position; no rows is at end. The rows after pos followed it
   // in the current index when they were fetched, and `complete` says the table had none after
@@ -236,10 +259,7 @@ struct DishTable::Impl {
         throw StoreError(path, std::string(kNotDishDatabase) + "（表 MN がありません）");
       }
     }
-    // A page cache that holds a whole table of ten thousand dishes (about 4.5 MB), so a walk
-    // through "Mindex", which visits the table's pages out of order, reads each page once. It is
-    // a setting of this connection only; nothing is written to the file.
-    Run(Prepare("PRAGMA cache_size = -16384"));
+    SetCacheKib(kCacheKib);
     try {
       for (int k = 0; k < 2; ++k) {
         const IndexDef& def = kIndexes[k];
@@ -247,17 +267,21 @@ struct DishTable::Impl {
         moves[k].first = Prepare(kSelect + "ORDER BY " + def.order + " LIMIT ?1");
         moves[k].after = Prepare(kSelect + "WHERE " + def.after + " ORDER BY " + def.order + limit);
         moves[k].last = Prepare(kSelect + "ORDER BY " + def.order_desc + " LIMIT 1");
-        row_ids[k] = Prepare(std::string("SELECT rowid FROM MN ORDER BY ") + def.order);
       }
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
+      walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
+      walk_names = Prepare("SELECT rowid, NUMBER, MIZORAN FROM MN ORDER BY NUMBER, rowid");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
           "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
       update = Prepare(
           "UPDATE MN SET NUMBER = ?1, MIZORAN = ?2, JANRU = ?3, BOOK = ?4, PAGE = ?5, JIKAN = ?6, "
           "CAL = ?7, ZAIRYOU = ?8, HIZUKE = ?9, MEMO = ?10, \"CHECK\" = ?11 WHERE rowid = ?12");
-      set_number = Prepare("UPDATE MN SET NUMBER = ?1 WHERE rowid = ?2 AND NUMBER IS NOT ?1");
+      // The window takes the order of every row before the first is written.
+      number_in_order = Prepare(
+          std::string("UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY ") +
+          kIndexes[1].order + ") AS n FROM MN) AS r WHERE MN.rowid = r.id AND MN.NUMBER IS NOT r.n");
       remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
       begin = Prepare("BEGIN IMMEDIATE");
       commit = Prepare("COMMIT");
@@ -324,7 +348,8 @@ struct DishTable::Impl {
     return false;
   }
 
-  void Bind(sqlite3_stmt* s, int param, const Row& r, int col) const {
+  void Bind(sqlite3_stmt* s, int param, const Row& r, int col,
+            sqlite3_destructor_type keep = SQLITE_TRANSIENT) const {
     const Cell& c = r.cells[col];
     const std::string_view b = r.Bytes(col);
     switch (c.type) {
@@ -334,18 +359,19 @@ struct DishTable::Impl {
         return Check(sqlite3_bind_double(s, param, c.d));
       case SQLITE_TEXT:
         return Check(
-            sqlite3_bind_text(s, param, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
+            sqlite3_bind_text(s, param, b.data(), static_cast<int>(b.size()), keep));
       case SQLITE_BLOB:
         return Check(
-            sqlite3_bind_blob(s, param, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
+            sqlite3_bind_blob(s, param, b.data(), static_cast<int>(b.size()), keep));
       default:
         return Check(sqlite3_bind_null(s, param));
     }
   }
 
-  // Binds the eleven columns of a record as ?1 ... ?11.
+  // Binds the eleven columns of a record as ?1 ... ?11, without copying them: r must outlive
+  // the step, and every use of s binds all eleven again.
   void BindRecord(sqlite3_stmt* s, const Row& r) const {
-    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r, c);
+    for (int c = 0; c < kColumns; ++c) Bind(s, c + 1, r, c, SQLITE_STATIC);
   }
 
   // Replaces the rows with those of the query and puts the position on the first (at end when
@@ -444,15 +470,17 @@ struct DishTable::Impl {
                                    std::to_string(v));
       }
     }
-    Dish n = d;
-    n.Normalize();
-    return RowOf(rowid, n);
+    return RowOf(rowid, d);
   }
 
   const Row& Existing(const char* what) const {
     if (rows.empty() || deleted) throw StoreError(path, std::string(what) + "レコードがありません");
     return rows[pos];
   }
+
+  // A setting of this connection only; nothing is written to the file. The pragma takes
+  // effect when it is prepared, so it is prepared anew each time.
+  void SetCacheKib(int kib) { Run(Prepare("PRAGMA cache_size = -" + std::to_string(kib))); }
 
   void Run(const SqliteStmt& stmt) const {
     StatementUse use(stmt);
@@ -569,29 +597,52 @@ void DishTable::Delete() {
   impl_->deleted = true;
 }
 
+void DishTable::ForEachNumber(bool with_name,
+                              const std::function<bool(int number, std::string_view name)>& f) {
+  StatementUse use(with_name ? impl_->walk_names : impl_->walk_numbers);
+  Row r;
+  std::string mizoran;
+  while (impl_->Step(use)) {
+    r.rowid = sqlite3_column_int64(use.get(), 0);
+    r.bytes.clear();
+    CaptureColumn(use.get(), 1, r, kNumber);
+    const int number = impl_->Int(r, kNumber);
+    std::string_view name;
+    if (with_name) {
+      CaptureColumn(use.get(), 2, r, kMizoran);
+      impl_->Text(r, kMizoran, mizoran);
+      // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
+      FitText(mizoran, kNameWidth);
+      name = mizoran;
+    }
+    if (!f(number, name)) return;
+  }
+}
+
 int DishTable::Count() const {
   StatementUse use(impl_->count);
   impl_->Step(use);
   return sqlite3_column_int(use.get(), 0);
 }
 
-std::vector<long long> DishTable::RowIds() const {
-  std::vector<long long> ids;
-  StatementUse use(impl_->row_ids[impl_->index]);
-  while (impl_->Step(use)) ids.push_back(sqlite3_column_int64(use.get(), 0));
-  return ids;
-}
-
-bool DishTable::SetNumber(long long rowid, int n) {
-  if (!InIntRange(n)) {
-    throw StoreError(impl_->path, "値が範囲 -32768～32767 の外です: NUMBER = " + std::to_string(n));
-  }
-  impl_->ClearPosition();
-  StatementUse use(impl_->set_number);
-  impl_->Check(sqlite3_bind_int(use.get(), 1, n));
-  impl_->Check(sqlite3_bind_int64(use.get(), 2, rowid));
-  impl_->Step(use);
-  return sqlite3_changes(impl_->db.get()) > 0;
+int DishTable::NumberInNameOrder() {
+  Impl& t = *impl_;
+  // Records held for the moves would show the old numbers.
+  t.ClearPosition();
+  if (Count() > kMaxInt) throw StoreError(t.path, "献立が多すぎて番号を付け直せません");
+  struct WholeTableCache {
+    Impl& t;
+    explicit WholeTableCache(Impl& table) : t(table) { t.SetCacheKib(kWholeTableCacheKib); }
+    // Back to the small cache, which frees the pages beyond it; a failure here loses nothing.
+    ~WholeTableCache() {
+      try {
+        t.SetCacheKib(kCacheKib);
+      } catch (const StoreError&) {
+      }
+    }
+  } cache(t);
+  t.Run(t.number_in_order);
+  return sqlite3_changes(t.db.get());
 }
 
 DishTable::Transaction::Transaction(DishTable& table) : table_(table) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -250,6 +251,23 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     size_t end = (lf > start && bytes[lf - 1] == '\r') ? lf - 1 : lf;
     lines.emplace_back(bytes.substr(start, end - start));
     start = lf + 1;
+  }
+  return lines;
+}
+
+LineSpan DosLineAt(std::string_view text, size_t pos) {
+  const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+  if (end == text.size()) return {end, end};
+  const bool cr_lf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+  return {end, end + (cr_lf ? 2 : 1)};
+}
+
+std::vector<std::string> SplitDosLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < bytes.size();) {
+    const LineSpan line = DosLineAt(bytes, pos);
+    lines.emplace_back(bytes.substr(pos, line.end - pos));
+    pos = line.next;
   }
   return lines;
 }

@@ -62,6 +62,17 @@ Status ReadLines(const std::string& path, std::vector<std::string>& lines,
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 // Lines split as ReadLines splits them.
 std::vector<std::string> SplitLines(std::string_view bytes);
+
+// The line of a text file of the old system that starts at pos: it ends at CR LF, at a lone
+// LF, or at a lone CR (the old system's text reads ended a line at its CR, so a file of CR-only
+// line ends is many lines, not one). end is where its text ends, next where the next line
+// starts.
+struct LineSpan {
+  size_t end, next;
+};
+LineSpan DosLineAt(std::string_view text, size_t pos);
+// The lines of such a text, each without its line end.
+std::vector<std::string> SplitDosLines(std::string_view bytes);
 // Appends everything left to read from fd to bytes; false (errno set) on a read error, and
 // false with errno EFBIG once bytes would grow beyond max_bytes.
 bool ReadAll(int fd, std::string& bytes, size_t max_bytes = static_cast<size_t>(-1));

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -57,10 +56,8 @@ Status Named(Status st, const std::string& name, const std::string& path) {
   return Status::Error(std::move(m));
 }
 
-// Splits the text into entries; once the list is full, the unread bytes go to list.rest.
-// A line ends at CR LF, at a lone LF (files edited here) or at a lone CR: the old machine
-// read a line up to its CR, so a file of CR-ended lines is a list, not one entry holding
-// control bytes that would end up in a dish's field.
+// Splits the text into entries, a line of the old system each (CR LF, a lone CR or a lone LF
+// ends one); once the list is full, the unread bytes go to list.rest as they stand.
 void Split(std::string_view text, MasterList& list) {
   size_t pos = 0;
   while (pos < text.size()) {
@@ -68,11 +65,9 @@ void Split(std::string_view text, MasterList& list) {
       list.rest.assign(text.substr(pos));
       return;
     }
-    const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-    size_t next = end + 1;
-    if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    list.entries.emplace_back(text.substr(pos, end - pos));
-    pos = next;
+    const LineSpan line = DosLineAt(text, pos);
+    list.entries.emplace_back(text.substr(pos, line.end - pos));
+    pos = line.next;
   }
 }
 

@@ -177,5 +177,19 @@ TEST_F(CsvCommandTest, ImportAddsTheDishesOrNoneAndGoesToTheLastEntry) {
   EXPECT_EQ(p.table->Read().mizoran, tui::Fit(Sj(u8"肉じゃが"), 30));
 }
 
+// Files whose lines end in a CR alone (the old system's text reads ended a line at its CR)
+// are read line by line, not as one line whose items run into each other.
+TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
+  dir_.Write("CR.CSV", "a,,,1,2,3,,,,,,,,m\rb,,,4,5,6,,,,,,,,n\r");
+  const auto s = Run(ImportCsv, "<CLR> \"CR.CSV\" <RET>");
+  const program::Program& p = s->p;
+  ASSERT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59})) << s->Shown();
+  p.table->FindByNumber(59);
+  const store::Dish b = p.table->Read();
+  EXPECT_EQ(b.mizoran, tui::Fit("b", 30));
+  EXPECT_EQ(b.page, 4);
+  EXPECT_EQ(b.memo, tui::Fit("n", 70));
+}
+
 }  // namespace
 }  // namespace exchange

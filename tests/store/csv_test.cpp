@@ -139,8 +139,10 @@ TEST(CsvFillDishTest, CutsTextsToTheirWidthsAndTakesMissingItemsAsEmpty) {
   // A cut through a double-byte character leaves no lone lead byte.
   Dish cut;
   const std::string cut_name = std::string(29, 'x') + kHyou;
-  csv::FillDish(Views{cut_name}, cut);
+  const std::string cut_ingredient = cut_name.substr(10);  // 21 bytes
+  csv::FillDish(Views{cut_name, "", "", "", "", "", "", cut_ingredient, cut_ingredient}, cut);
   EXPECT_EQ(cut.mizoran, std::string(29, 'x') + " ");
+  EXPECT_EQ(cut.zairyou, std::string(19, 'x') + " " + std::string(19, 'x') + std::string(81, ' '));
 
   Dish bad;
   const csv::ItemFault fault = csv::FillDish(Views{"a", "", "", "1", "x"}, bad);
@@ -172,6 +174,7 @@ TEST(CsvDishLineTest, WritesTrimmedFieldsAndQuotesWhatWouldSplit) {
       {"leading quote: quoted, reads back short", "\"ab", "\"\"ab\"", false},
       {"comma and quote: as is", "a,\"b", "a,\"b", false},
       {"line feed", "a\nb", "a\nb", false},
+      {"carriage return, which ends a line too", "a\rb", "a\rb", false},
       {"negative page", "", "", true},
   };
   for (const Case& c : cases) {
@@ -197,11 +200,8 @@ class CsvTableTest : public ::testing::Test {
     for (table_->MoveFirst(); !table_->AtEnd(); table_->MoveNext()) out.push_back(table_->Read());
     return out;
   }
-  // The lines of a CSV file holding these bytes, as the file code reads them.
-  std::vector<std::string> Lines(const std::string& bytes) {
-    dir_.Write("f.csv", bytes);
-    return ReadLines(dir_.File("f.csv")).value();
-  }
+  // The lines of a CSV file holding these bytes, as the import command splits them.
+  std::vector<std::string> Lines(const std::string& bytes) { return SplitDosLines(bytes); }
 
   TempDir dir_;
   std::unique_ptr<DishTable> table_;

@@ -1,6 +1,7 @@
 #include "store/dish_list.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -118,6 +119,42 @@ TEST_F(CollectDishesTest, StopsAtTheLimit) {
   // Only passing dishes count against the limit.
   EXPECT_TRUE(CollectDishes(*table_, Name("x4"), list, 1));
   EXPECT_EQ(list, (std::vector<int>{4}));
+}
+
+// The list with only a name condition is built from the numbers and names alone; it must list
+// exactly the dishes a walk over whole records passes, also for rows another tool wrote: TEXT
+// names, names shorter or longer than the field, a lone lead byte cut at the field's end.
+TEST_F(CollectDishesTest, NameOnlyWalkListsWhatTheRecordsPass) {
+  Add(MakeDish(3, "Soup"));
+  Add(MakeDish(1, "Soup of the day"));
+  table_.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const std::string rest = ", x'', x'', 0, 0, 0, x'', x'', x'', 0)";
+  const std::string sql =
+      "INSERT INTO MN VALUES (2, 'Soup'" + rest + ";" +
+      "INSERT INTO MN VALUES (7, x'" + std::string(60, '5') + "4142'" + rest + ";" +  // 32 bytes
+      "INSERT INTO MN VALUES (5, x'" + std::string(58, '5') + "8A95'" + rest + ";" +  // lead at 30
+      "INSERT INTO MN VALUES (2, x'536F7570'" + rest + ";";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  table_ = std::make_unique<DishTable>(path_);
+
+  const std::vector<std::string> names = {"Soup", "p ", "day", "UU", "AB", "U\x8A", "U ", std::string(30, ' ')};
+  for (const std::string& name : names) {
+    std::vector<int> expected;
+    for (table_->MoveFirst(); !table_->AtEnd(); table_->MoveNext()) {
+      const Dish d = table_->Read();
+      if (Passes(d, Name(name))) expected.push_back(d.number);
+    }
+    std::vector<int> list;
+    EXPECT_TRUE(CollectDishes(*table_, Name(name), list, 9999));
+    EXPECT_EQ(list, expected) << name;
+    EXPECT_TRUE(table_->AtEnd());
+  }
+  std::vector<int> all;
+  EXPECT_TRUE(CollectDishes(*table_, {}, all, 9999));
+  EXPECT_EQ(all, (std::vector<int>{1, 2, 2, 3, 5, 7}));
 }
 
 }  // namespace

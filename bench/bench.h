@@ -1,0 +1,56 @@
+// What the figure files share: the run's setup and the helpers of bench_main.cpp, and the
+// figures that live in files of their own.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using Stopwatch = std::chrono::steady_clock;
+
+constexpr int kDishes = 9999;
+constexpr int kRows = 25, kCols = 80;
+
+struct Setup {
+  std::string bansan;  // absolute paths: the terminal runs start in their own folders
+  std::string seed;
+  std::string folder;  // the run's temporary folder
+  std::string data;    // the name of the data set measured
+  std::string db;      // its database, never changed after it is made
+};
+
+double MsSince(Stopwatch::time_point start);
+double Median(std::vector<double> v);
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...);
+// One line of figures for the data set measured; kept false marks a missed target.
+void Report(const Setup& s, const std::string& line, bool kept);
+// Runs args[0] (looked up on PATH unless it holds a slash) and waits. Its output goes to
+// /dev/null when quiet. Returns the exit status, or -1 when it could not run or was killed.
+int Spawn(const std::vector<std::string>& args, bool quiet);
+// A fresh copy whose pages are already on disk.
+void CopyToDisk(const std::string& from, const std::string& to);
+
+// A folder of its own holding a copy of the dishes under the default database name.
+std::string RunFolder(const Setup& s, const std::string& name);
+// Waits until the start-up output has settled on the list of every dish. Returns its bytes.
+size_t AwaitListScreen(PtySession& t);
+// ESC asks whether to end, RET says yes. before_yes (may be empty) runs while the question is
+// on screen.
+void EndCleanly(PtySession& t, const std::function<void()>& before_yes);
+
+// bench_exchange.cpp: the store's CSV import and export and the dish-name search.
+void CsvImport(const Setup& s);
+void CsvExport(const Setup& s);
+void NameSearch(const Setup& s);
+// bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.
+void PickListKeys(const Setup& s);
+void MenuKeys(const Setup& s);
+
+}  // namespace bench

@@ -1,0 +1,190 @@
+// The store's CSV import and export and its dish-name search, each against the sqlite3 tool
+// doing the same work on the same file.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "bench.h"
+#include "store/csv_table.h"
+#include "store/dish_list.h"
+#include "store/dish_table.h"
+#include "store/files.h"
+#include "tui/sjis.h"
+
+namespace bench {
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  for (const unsigned char b : bytes) out += Format("%02X", b);
+  return out;
+}
+
+size_t LinesIn(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<size_t>(
+      std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// Runs the sqlite3 tool; its output, if any, goes to the file `output` (not timed by callers).
+void Sqlite(const std::vector<std::string>& args, const std::string& output = "/dev/null") {
+  std::vector<std::string> all = {"sqlite3"};
+  all.insert(all.end(), args.begin(), args.end());
+  all.insert(all.begin() + 2, {"-cmd", ".output " + output});
+  if (Spawn(all, true) != 0) throw std::runtime_error("the sqlite3 CLI failed (Debian package sqlite3)");
+}
+
+// The lines the sqlite3 tool prints for a query.
+size_t QueryLines(const Setup& s, const std::string& db, const std::string& sql) {
+  const std::string out = s.folder + "/query.txt";
+  Sqlite({db, sql}, out);
+  return LinesIn(out);
+}
+
+// A new, empty dish database whose pages are on disk.
+void FreshDb(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  store::DishTable::Create(path);
+  CopyToDisk(path, path + ".copy");
+  fs::rename(path + ".copy", path);
+}
+
+// The CSV file of every dish of the data set, written by the store's own export.
+std::string CsvOf(const Setup& s) {
+  const std::string path = s.folder + "/" + s.data + ".csv";
+  if (fs::exists(path)) return path;
+  store::DishTable table(s.db);
+  std::vector<int> list;
+  store::CollectDishes(table, store::Conditions{}, list, kDishes);
+  const store::CsvExport out = store::ExportCsv(table, list);
+  if (out.dishes != kDishes) throw std::runtime_error("the export wrote " + std::to_string(out.dishes) + " dishes");
+  if (!store::ReplaceFile(path, out.content).ok()) throw std::runtime_error("cannot write " + path);
+  return path;
+}
+
+// ".import F T" needs a table with the file's 14 items as its columns. It is made beside MN in
+// a dish database, its columns typed as MN's, with MN's name index over the same columns. The
+// numbers of the dishes, which the file does not hold, are the rows' rowids: in file order, as
+// the store numbers them, with no index needed.
+constexpr const char* kImportTable =
+    "CREATE TABLE T (MIZORAN BLOB, JANRU BLOB, BOOK BLOB, PAGE INTEGER, JIKAN INTEGER, "
+    "CAL INTEGER, HIZUKE BLOB, Z1 BLOB, Z2 BLOB, Z3 BLOB, Z4 BLOB, Z5 BLOB, Z6 BLOB, MEMO BLOB);"
+    "CREATE INDEX TMindex ON T(MIZORAN, JANRU, BOOK, PAGE)";
+
+}  // namespace
+
+void CsvImport(const Setup& s) {
+  constexpr int kRuns = 7;
+  const std::string csv = CsvOf(s);
+  const std::string ours_db = s.folder + "/import.miz", cli_db = s.folder + "/import-cli.miz";
+  std::vector<double> ours, cli;
+  for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
+    // What the import command does once it has the file: read the lines, add the dishes.
+    FreshDb(ours_db);
+    int imported = 0;
+    auto start = Stopwatch::now();
+    {
+      store::DishTable table(ours_db);
+      std::string bytes;
+      if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
+      const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
+      if (!result.status.ok()) throw std::runtime_error("the import refused " + csv);
+      imported = result.dishes;
+    }
+    const double ours_ms = MsSince(start);
+    if (imported != kDishes) throw std::runtime_error("the import added " + std::to_string(imported) + " dishes");
+
+    FreshDb(cli_db);
+    Sqlite({cli_db, kImportTable});
+    CopyToDisk(cli_db, cli_db + ".copy");
+    fs::rename(cli_db + ".copy", cli_db);
+    start = Stopwatch::now();
+    if (Spawn({"sqlite3", cli_db, "-cmd", ".mode csv", ".import " + csv + " T"}, true) != 0)
+      throw std::runtime_error("the sqlite3 CLI did not import (Debian package sqlite3)");
+    const double cli_ms = MsSince(start);
+    if (run == 0 && QueryLines(s, cli_db, "SELECT rowid FROM T") != static_cast<size_t>(kDishes))
+      throw std::runtime_error("the sqlite3 CLI did not import every dish");
+    if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms);
+  }
+  const double a = Median(ours), b = Median(cli);
+  Report(s, Format("CSV import: %.1f ms vs sqlite3 .import %.1f ms = %.2fx (target <= 1.2x; "
+                   "both into a new file, committed to disk)", a, b, a / b),
+         a / b <= 1.2);
+}
+
+void CsvExport(const Setup& s) {
+  // The CSV items of a dish as the export writes them: texts without their blanks, the six
+  // ingredients apart.
+  constexpr const char* kSelect =
+      "SELECT trim(MIZORAN), trim(JANRU), trim(BOOK), PAGE, JIKAN, CAL, trim(HIZUKE), "
+      "trim(substr(ZAIRYOU, 1, 20)), trim(substr(ZAIRYOU, 21, 20)), trim(substr(ZAIRYOU, 41, 20)), "
+      "trim(substr(ZAIRYOU, 61, 20)), trim(substr(ZAIRYOU, 81, 20)), trim(substr(ZAIRYOU, 101, 20)), "
+      "trim(MEMO) FROM MN ORDER BY NUMBER";
+  constexpr int kRuns = 11;
+  const std::string ours_csv = s.folder + "/export.csv", cli_csv = s.folder + "/export-cli.csv";
+  std::vector<double> ours, cli, writes;
+  for (int run = 0; run <= kRuns; ++run) {
+    // The export writes the listed dishes; the list is built before the command runs.
+    store::DishTable table(s.db);
+    std::vector<int> list;
+    store::CollectDishes(table, store::Conditions{}, list, kDishes);
+    auto start = Stopwatch::now();
+    const store::CsvExport out = store::ExportCsv(table, list);
+    const double made_ms = MsSince(start);
+    if (!store::ReplaceFile(ours_csv, out.content).ok()) throw std::runtime_error("cannot write " + ours_csv);
+    const double ours_ms = MsSince(start);
+    if (out.dishes != kDishes) throw std::runtime_error("the export wrote " + std::to_string(out.dishes) + " dishes");
+
+    start = Stopwatch::now();
+    if (Spawn({"sqlite3", "-csv", s.db, "-cmd", ".output " + cli_csv, kSelect}, true) != 0)
+      throw std::runtime_error("the sqlite3 CLI did not export (Debian package sqlite3)");
+    const double cli_ms = MsSince(start);
+    if (run == 0 && LinesIn(cli_csv) != static_cast<size_t>(kDishes))
+      throw std::runtime_error("the sqlite3 CLI wrote " + std::to_string(LinesIn(cli_csv)) + " lines");
+    if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms), writes.push_back(ours_ms - made_ms);
+  }
+  const double a = Median(ours), b = Median(cli);
+  Report(s, Format("CSV export: %.1f ms vs sqlite3 -csv SELECT %.1f ms = %.2fx (target <= 1.5x; "
+                   "%.1f ms of it the safe write of the file, flushed to disk, which sqlite3 does not do)",
+                   a, b, a / b, Median(writes)),
+         a / b <= 1.5);
+}
+
+void NameSearch(const Setup& s) {
+  // A piece of a name that a part of each data set's dishes hold.
+  const std::string condition = s.data == "ascii" ? "12" : s.data == "full-width" ? tui::sjis::Sj(u8"豆腐")
+                                                                                  : tui::sjis::Sj(u8"じゃが");
+  const std::string query =
+      "SELECT NUMBER FROM MN WHERE instr(MIZORAN, X'" + Hex(condition) + "') ORDER BY NUMBER";
+  const size_t cli_found = QueryLines(s, s.db, query);
+  constexpr int kRuns = 11;
+  std::vector<double> ours, cli;
+  size_t found = 0;
+  for (int run = 0; run <= kRuns; ++run) {
+    // What RET in the K field runs: the list built afresh with the name condition.
+    auto start = Stopwatch::now();
+    {
+      store::DishTable table(s.db);
+      std::vector<int> list;
+      store::Conditions c;
+      c.name = condition;
+      store::CollectDishes(table, c, list, kDishes);
+      found = list.size();
+    }
+    const double ours_ms = MsSince(start);
+    start = Stopwatch::now();
+    if (Spawn({"sqlite3", s.db, query}, true) != 0) throw std::runtime_error("the sqlite3 CLI did not run");
+    const double cli_ms = MsSince(start);
+    if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms);
+  }
+  if (found != cli_found || found == 0)
+    throw std::runtime_error(Format("the search found %zu dishes, the sqlite3 CLI %zu", found, cli_found));
+  const double a = Median(ours), b = Median(cli);
+  Report(s, Format("K search: %.1f ms vs sqlite3 instr() %.1f ms = %.2fx (target <= 1.5x; %zu dishes found)",
+                   a, b, a / b, found),
+         a / b <= 1.5);
+}
+
+}  // namespace bench

@@ -127,5 +127,26 @@ TEST(Maintenance, UnreadableListIsLeftAlone) {
   EXPECT_TRUE(::stat(f.dir().File("MIZORAN.JAN").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
+// A configuration naming itself as a master list (in another case, as the file system finds
+// it): maintenance emptied the list and deleted MIZORAN.CFG, registration wrote genres over
+// it. Every command that would load the list says why it cannot, and the file stays whole.
+TEST(Maintenance, AListThatIsTheConfigurationIsRefusedEverywhere) {
+  Folder f;
+  const std::string config = "JANRUFILE = mizoran.cfg\r\nALARM = OFF\r\n";
+  f.dir().Write("MIZORAN.CFG", config);
+  f.Dishes({MakeDish(1, "肉じゃが", "和食")});
+  std::string form = "<INS> \"X\" <RET> \"洋食\" <RET>";
+  for (int field = 3; field <= 13; ++field) form += " <RET>";
+  Result run = f.Script("<F3> <RET> <SNAP> <RET> \"J\" <SNAP> <RET> " + form + " <SNAP> <RET> <ESC>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.snaps.size(), 4u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(run.snaps[static_cast<size_t>(i)].Row(24).find("[RET:確認] MIZORAN.CFG は環境設定ファイルです."),
+              std::string::npos)
+        << i << ": " << run.snaps[static_cast<size_t>(i)].Row(24);
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), config);
+  EXPECT_NE(run.Final().Row(4).find("X"), std::string::npos) << "the dish is saved all the same";
+}
+
 }  // namespace
 }  // namespace e2e

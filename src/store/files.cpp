@@ -295,6 +295,13 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
+Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path) {
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS))
+    return Status::Error(sjis_name + Sj(u8" を書き込めません(書き込みが許可されていません)"));
+  return Status::Ok();
+}
+
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path) {
   if (temp_path.empty()) temp_path = path + ".tmp";
 

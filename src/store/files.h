@@ -79,6 +79,11 @@ bool ReadAll(int fd, std::string& bytes, size_t max_bytes = static_cast<size_t>(
 // Lines joined with CR LF after each.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
+// A file the user has not allowed us to write is left alone even where its folder would let
+// ReplaceFile's rename replace it: an error naming the file (Shift-JIS name) when the file at
+// path exists and may not be written, else ok.
+Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path);
+
 // Writes content whole to temp_path, flushes it to disk, and renames it over path, so path
 // holds either its old or its new content at every moment. The temporary file is always made
 // new (a stale one, or a link planted under its name, is removed first, never written through)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -124,6 +125,27 @@ TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
 
   Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET>");
   EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
+}
+
+// The file is replaced by a rename, which the folder allows even where the file itself says
+// no: a write-protected file is refused, as writing into it would be. Root may write anything,
+// so the owner of the file is played by an unprivileged user.
+TEST_F(CsvCommandTest, ExportLeavesAWriteProtectedFileWhole) {
+  dir_.Write("KEEP.CSV", "mine");
+  ASSERT_EQ(::chmod("KEEP.CSV", 0444), 0);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod("MIZORAN.MIZ", 0666), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const auto s = Run(ExportCsv, "<CLR> \"KEEP.CSV\" <RET> <SNAP> <RET> <ESC>");
+    const bool told = s->Shown().find("KEEP.CSV を書き込めません(書き込みが許可されていません)") != std::string::npos;
+    ::_exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir_.Read("KEEP.CSV"), "mine");
 }
 
 // As on the original file system, a name finds its file whatever the case of its letters:

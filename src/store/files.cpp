@@ -263,6 +263,7 @@ LineSpan DosLineAt(std::string_view text, size_t pos) {
 }
 
 std::vector<std::string> SplitDosLines(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
   std::vector<std::string> lines;
   for (size_t pos = 0; pos < bytes.size();) {
     const LineSpan line = DosLineAt(bytes, pos);

@@ -71,7 +71,8 @@ struct LineSpan {
   size_t end, next;
 };
 LineSpan DosLineAt(std::string_view text, size_t pos);
-// The lines of such a text, each without its line end.
+// The lines of such a text, each without its line end, up to its first end-of-file byte 1A
+// (the old system's text reads ended there, whatever line ends an editor put after it).
 std::vector<std::string> SplitDosLines(std::string_view bytes);
 // Appends everything left to read from fd to bytes; false (errno set) on a read error, and
 // false with errno EFBIG once bytes would grow beyond max_bytes.

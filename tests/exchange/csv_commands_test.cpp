@@ -213,5 +213,13 @@ TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
   EXPECT_EQ(b.memo, tui::Fit("n", 70));
 }
 
+// The end-of-file byte 1A ends the text, as on the old system, wherever the editor that wrote
+// it put the line ends: what follows it is no dish.
+TEST_F(CsvCommandTest, ImportStopsAtTheEndOfFileByte) {
+  dir_.Write("EOF.CSV", "a,,,1,2,3,,,,,,,,m\r\n\x1A\r\n\x1A");
+  const auto s = Run(ImportCsv, "<CLR> \"EOF.CSV\" <RET>");
+  EXPECT_EQ(s->p.list.numbers(), (std::vector<int>{3, 57, 58})) << s->Shown();
+}
+
 }  // namespace
 }  // namespace exchange

@@ -94,11 +94,16 @@ void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::str
 }  // namespace
 
 store::Status LoadMaster(const std::string& file, store::MasterKind kind, store::MasterList& list) {
-  if (config::IsConfigurationFile(store::HostPath(file))) {
+  auto refuse = [&](store::Status why) {
     list = store::MasterList(kind);
     list.unusable = true;
-    return store::Status::Error(file + Sj(u8" は環境設定ファイルです. 一覧には使えません"));
-  }
+    return why;
+  };
+  // A NUL would end the name early and a lone lead byte become '?': the list would be
+  // read from, and made as, another file than the one its name shows.
+  if (store::Status named = store::CheckName(file); !named.ok()) return refuse(named);
+  if (config::IsConfigurationFile(store::HostPath(file)))
+    return refuse(store::Status::Error(file + Sj(u8" は環境設定ファイルです. 一覧には使えません")));
   return store::LoadMasterList(file, kind, list);
 }
 

@@ -21,9 +21,10 @@ store::MasterKind KindOf(Master m);
 const std::string& FileOf(const program::Program& p, Master m);
 
 // Loads the list in file (a Shift-JIS name) for one command. A name that is the configuration
-// (MIZORAN.CFG or MIZORAN.CFB, by name ignoring case or as the same file) is refused like an
-// unreadable file: an empty, unusable list that is never saved or deleted, and the message.
-// A save or a maintenance that emptied the list would otherwise replace or remove it.
+// (MIZORAN.CFG or MIZORAN.CFB, by name ignoring case or as the same file), or one that
+// CheckName refuses (control bytes, broken Shift-JIS), is refused like an unreadable file: an
+// empty, unusable list that is never saved or deleted, and the message. A save or a
+// maintenance that emptied the list would otherwise replace or remove the configuration.
 store::Status LoadMaster(const std::string& file, store::MasterKind kind, store::MasterList& list);
 
 // Offers the entries of the list, each trimmed and blank-padded (or cut) to the entry width,

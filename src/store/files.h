@@ -85,12 +85,14 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // path exists and may not be written, else ok.
 Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path);
 
-// Writes content whole to temp_path, flushes it to disk, and renames it over path, so path
-// holds either its old or its new content at every moment. The temporary file is always made
-// new (a stale one, or a link planted under its name, is removed first, never written through)
-// and takes the mode of the file it replaces. A path that is a folder, FIFO or device is
-// refused. On failure the temporary file is removed and path is untouched. temp_path empty
-// means path + ".tmp" beside it.
+// Writes content whole to a temporary file beside path, flushes it to disk, and renames it
+// over path, so path holds either its old or its new content at every moment. The temporary
+// file is always made new and takes the mode of the file it replaces (a new file the mode the
+// umask allows). temp_path names it (the configuration's fixed MIZORAN.CFB: a stale one, or a
+// link planted under that name, is removed first, never written through); empty means a new
+// name of path's own, "path.XXXXXX", so no file of the user's is ever touched. A path that is
+// a folder, FIFO or device is refused. On failure the temporary file is removed and path is
+// untouched.
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "");
 
 }  // namespace store

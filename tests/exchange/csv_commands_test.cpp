@@ -121,7 +121,8 @@ TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
   ::signal(SIGXFSZ, old_handler);
   EXPECT_NE(failed->Shown().find("OUT.CSV を書き込めません"), std::string::npos) << failed->Shown();
   EXPECT_EQ(dir_.Read("OUT.CSV"), "old");
-  EXPECT_FALSE(dir_.Exists("OUT.CSV.tmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("OUT.CSV.")) << "left " << e.path();
 
   Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET>");
   EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");

@@ -82,9 +82,9 @@ void CsvImport(const Setup& s) {
   // What the import command does once it has the file: read the lines, add the dishes.
   auto ours = [&] {
     store::DishTable table(ours_db);
-    std::vector<std::string> lines;
-    if (!store::ReadLines(csv, lines).ok()) throw std::runtime_error("cannot read " + csv);
-    const store::CsvImport result = store::ImportCsv(table, lines, kDishes);
+    std::string bytes;
+    if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
+    const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
     if (!result.status.ok() || result.dishes != kDishes)
       throw std::runtime_error("the import added " + std::to_string(result.dishes) + " dishes");
   };

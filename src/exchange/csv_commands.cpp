@@ -76,11 +76,12 @@ void ImportCsv(program::Program& p) {
       continue;
     }
     p.msg.ShowWait(Sj(u8"入力中"), kRow);
-    std::vector<std::string> lines;
-    if (const store::Status read = store::ReadLines(file->path, lines); !read.ok()) {
+    std::string bytes;
+    if (const store::Status read = store::ReadFile(file->path, bytes); !read.ok()) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
+    const std::vector<std::string> lines = store::SplitDosLines(bytes);
     const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
@@ -119,6 +120,11 @@ void ExportCsv(program::Program& p) {
       const store::FileKind kind = store::KindOf(file->path);
       if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
         p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+        continue;
+      }
+      const store::Status writable = store::RefuseWriteProtected(file->name, file->path);
+      if (!writable.ok()) {
+        p.msg.Acknowledge(writable.message(), kRow);
         continue;
       }
       if (kind == store::FileKind::kRegular &&

@@ -31,11 +31,11 @@ void AppendNumber(int n, std::string& out) { out += std::to_string(n); }
 // Appends a text field; false when it will not read back as it was.
 bool AppendText(std::string_view field, std::string& out) {
   const std::string_view text = TrimBlanks(field);
-  bool comma = false, quote = false, line_feed = false;
+  bool comma = false, quote = false, line_end = false;
   for (const char c : text) {
     comma |= c == ',';
     quote |= c == '"';
-    line_feed |= c == '\n';
+    line_end |= c == '\n' || c == '\r';
   }
   const bool leading_quote = !text.empty() && text.front() == '"';
   if ((comma && !quote) || (leading_quote && !comma)) {
@@ -45,7 +45,7 @@ bool AppendText(std::string_view field, std::string& out) {
   } else {
     out += text;
   }
-  return !(comma && quote) && !leading_quote && !line_feed;
+  return !(comma && quote) && !leading_quote && !line_end;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d);
 // between double quotes, so that it stays one item. Returns false when some text of the dish
 // will not read back as it was: one that holds both a comma and a double quote (written
 // unquoted, as is), one that begins with a double quote (a double quote ends a quoted item, so
-// it reads back short), one that holds a line feed (which ends the line).
+// it reads back short), one that holds a line feed or a carriage return (either ends the line).
 bool AppendDishLine(const Dish& d, std::string& out);
 
 }  // namespace store::csv

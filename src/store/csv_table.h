@@ -17,9 +17,9 @@ struct CsvImport {
   int dishes = 0;  // dishes added
 };
 
-// Adds the dishes of a CSV file's lines: 14 items each, line ends being no boundary; blank
-// lines and a final 1A byte are ignored, and a file that ends inside a dish gives that dish
-// with its missing items empty. The dishes are numbered one after another after the highest
+// Adds the dishes of a CSV file's lines (as SplitDosLines splits them): 14 items each, line
+// ends being no boundary; blank lines and a final 1A byte are ignored, and a file that ends
+// inside a dish gives that dish with its missing items empty. The dishes are numbered one after another after the highest
 // NUMBER of the table (in file order) and take the CHECK of that highest dish (0 when the table
 // is empty). All of them go in in one transaction, or none: a number item that is not decimal
 // or out of range, a dish past dish_limit dishes in the table, or a dish number past 32767

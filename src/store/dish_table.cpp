@@ -26,6 +26,14 @@ constexpr int kBusyTimeoutMs = 5000;
 // Rows fetched per seek. Moves inside a batch cost no query; the batch is dropped whenever a
 // change could have made it stale.
 constexpr int kBatchRows = 256;
+// The page cache while browsing, in KiB: moves and reads touch a few pages at a time, and a page
+// that fell out is read again from the system's file cache; more would only keep the whole
+// file in memory.
+constexpr int kCacheKib = 1024;
+// While every record is renumbered: the numbers go in in "Mindex" order, which visits the
+// table's pages out of order, so a cache that holds a whole table of ten thousand dishes
+// (about 4.5 MB) reads and writes each page once.
+constexpr int kWholeTableCacheKib = 16384;
 
 constexpr const char* kSchema = R"sql(
 BEGIN IMMEDIATE;
@@ -227,8 +235,8 @@ struct DishTable::Impl {
     SqliteStmt first, after, last;
   };
   std::array<IndexStatements, 2> moves;
-  std::array<SqliteStmt, 2> row_ids;
-  SqliteStmt find_number, count, insert, update, set_number, remove, begin, commit, rollback;
+  SqliteStmt number_in_order;
+  SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
   // The walks of ForEachNumber: the numbers alone come from the index "Normal" without
   // touching the table.
   SqliteStmt walk_numbers, walk_names;
@@ -254,10 +262,7 @@ struct DishTable::Impl {
         throw StoreError(path, std::string(kNotDishDatabase) + "（表 MN がありません）");
       }
     }
-    // A page cache that holds a whole table of ten thousand dishes (about 4.5 MB), so a walk
-    // through "Mindex", which visits the table's pages out of order, reads each page once. It is
-    // a setting of this connection only; nothing is written to the file.
-    Run(Prepare("PRAGMA cache_size = -16384"));
+    SetCacheKib(kCacheKib);
     try {
       for (int k = 0; k < 2; ++k) {
         const IndexDef& def = kIndexes[k];
@@ -265,7 +270,6 @@ struct DishTable::Impl {
         moves[k].first = Prepare(kSelect + "ORDER BY " + def.order + " LIMIT ?1");
         moves[k].after = Prepare(kSelect + "WHERE " + def.after + " ORDER BY " + def.order + limit);
         moves[k].last = Prepare(kSelect + "ORDER BY " + def.order_desc + " LIMIT 1");
-        row_ids[k] = Prepare(std::string("SELECT rowid FROM MN ORDER BY ") + def.order);
       }
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
@@ -277,7 +281,10 @@ struct DishTable::Impl {
       update = Prepare(
           "UPDATE MN SET NUMBER = ?1, MIZORAN = ?2, JANRU = ?3, BOOK = ?4, PAGE = ?5, JIKAN = ?6, "
           "CAL = ?7, ZAIRYOU = ?8, HIZUKE = ?9, MEMO = ?10, \"CHECK\" = ?11 WHERE rowid = ?12");
-      set_number = Prepare("UPDATE MN SET NUMBER = ?1 WHERE rowid = ?2 AND NUMBER IS NOT ?1");
+      // The window takes the order of every row before the first is written.
+      number_in_order = Prepare(
+          std::string("UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY ") +
+          kIndexes[1].order + ") AS n FROM MN) AS r WHERE MN.rowid = r.id AND MN.NUMBER IS NOT r.n");
       remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
       begin = Prepare("BEGIN IMMEDIATE");
       commit = Prepare("COMMIT");
@@ -474,6 +481,10 @@ struct DishTable::Impl {
     return rows[pos];
   }
 
+  // A setting of this connection only; nothing is written to the file. The pragma takes
+  // effect when it is prepared, so it is prepared anew each time.
+  void SetCacheKib(int kib) { Run(Prepare("PRAGMA cache_size = -" + std::to_string(kib))); }
+
   void Run(const SqliteStmt& stmt) const {
     StatementUse use(stmt);
     Step(use);
@@ -617,23 +628,24 @@ int DishTable::Count() const {
   return sqlite3_column_int(use.get(), 0);
 }
 
-std::vector<long long> DishTable::RowIds() const {
-  std::vector<long long> ids;
-  StatementUse use(impl_->row_ids[impl_->index]);
-  while (impl_->Step(use)) ids.push_back(sqlite3_column_int64(use.get(), 0));
-  return ids;
-}
-
-bool DishTable::SetNumber(long long rowid, int n) {
-  if (!InIntRange(n)) {
-    throw StoreError(impl_->path, "値が範囲 -32768～32767 の外です: NUMBER = " + std::to_string(n));
-  }
-  impl_->ClearPosition();
-  StatementUse use(impl_->set_number);
-  impl_->Check(sqlite3_bind_int(use.get(), 1, n));
-  impl_->Check(sqlite3_bind_int64(use.get(), 2, rowid));
-  impl_->Step(use);
-  return sqlite3_changes(impl_->db.get()) > 0;
+int DishTable::NumberInNameOrder() {
+  Impl& t = *impl_;
+  // Records held for the moves would show the old numbers.
+  t.ClearPosition();
+  if (Count() > kMaxInt) throw StoreError(t.path, "献立が多すぎて番号を付け直せません");
+  struct WholeTableCache {
+    Impl& t;
+    explicit WholeTableCache(Impl& table) : t(table) { t.SetCacheKib(kWholeTableCacheKib); }
+    // Back to the small cache, which frees the pages beyond it; a failure here loses nothing.
+    ~WholeTableCache() {
+      try {
+        t.SetCacheKib(kCacheKib);
+      } catch (const StoreError&) {
+      }
+    }
+  } cache(t);
+  t.Run(t.number_in_order);
+  return sqlite3_changes(t.db.get());
 }
 
 DishTable::Transaction::Transaction(DishTable& table) : table_(table) {

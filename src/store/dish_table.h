@@ -65,13 +65,12 @@ class DishTable {
 
   int Count() const;
 
-  // The row ids of all records in the order of the current index. A row id names a record for
-  // SetNumber whatever its other columns hold.
-  std::vector<long long> RowIds() const;
-  // Gives the record with that row id the number n, unless it has it already; true when it
-  // changed. Only NUMBER is written, so no other column changes its stored form. Leaves no
-  // position (AtEnd), since records held for the moves may show the old numbers.
-  bool SetNumber(long long rowid, int n);
+  // Numbers every record 1, 2, 3, ... in "Mindex" order (rowid among equal keys) with one
+  // statement, which takes the order of all rows before it writes any: a record another tool
+  // wrote (a TEXT name) cannot move in the order while the numbering runs. Only NUMBER is
+  // written, and only where it differs. Returns how many records changed. Throws StoreError,
+  // writing nothing, when there are more records than 16-bit numbers allow. Leaves no position.
+  int NumberInNameOrder();
 
   // Walks every record in "Normal" order reading only its NUMBER, and its MIZORAN when
   // with_name ("" otherwise), both as Read gives them: all the dish list needs when no

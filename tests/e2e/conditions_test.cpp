@@ -164,6 +164,17 @@ TEST_F(Conditions, EmptyOrUnreadableMasterListSaysSo) {
   EXPECT_TRUE(std::filesystem::is_directory(f_.dir().File("MIZORAN.ZAI")));
 }
 
+// A hand-written line whose last byte is a lead byte without its trail: the dishes of that
+// genre hold a blank there, so the entry chosen with its half kept showed the genre and
+// listed no dish.
+TEST_F(Conditions, AnEntryEndingInALoneLeadByteChoosesItsDishes) {
+  f_.dir().Write("MIZORAN.JAN", Sjis("和食") + "\x81\r\n");
+  Result run = Run(R"("JA" <SNAP>)");
+  ASSERT_EQ(run.snaps.size(), 2u);
+  EXPECT_EQ(run.snaps[0].Row(17), ConditionRow17("", "和食"));
+  EXPECT_TRUE(ShowsCount(run.snaps[0], 2)) << run.snaps[0].Row(16);
+}
+
 // The list row (5-16) of the red scroll marker in the pick list's right side, column 53.
 int MarkerRow(const Snapshot& s) {
   int found = 0;
@@ -232,6 +243,22 @@ TEST_F(Conditions, ClearedOneByOneAndAllAtOnce) {
   EXPECT_TRUE(ShowsCount(run.snaps[7], 1));
   EXPECT_EQ(run.snaps[8].Row(17), ConditionRow17("", ""));
   EXPECT_TRUE(ShowsCount(run.snaps[8], 5));
+}
+
+// A hand-written master line longer than its column, cut inside a character (21 bytes, the cut
+// halves 味): the dish saved with it holds the text up to the cut and a blank, so the chosen
+// entry must be that same text, or choosing it as a condition lists nothing and the entry
+// form's field shows the lone byte as a bar.
+TEST(ChosenCondition, AnEntryCutInsideACharacterMatchesItsDishes) {
+  Folder f;
+  const std::string cut = "ﾁｰｽﾞ入りﾊﾝﾊﾞｰｸﾞ和風";  // 19 bytes of the line, then the blank
+  f.Dishes({MakeDish(1, "ハンバーグ", cut + "味"), MakeDish(2, "サラダ", "和食")});
+  f.WriteSjisLines("MIZORAN.JAN", {cut + "味"});
+  Result run = f.Script(R"("J" "A" <SNAP> <INS> "x" <RET> <HELP> "A" <SNAP>)");
+  ASSERT_EQ(run.snaps.size(), 3u);
+  EXPECT_TRUE(run.snaps[0].Row(16).ends_with("[   1/   2]")) << run.snaps[0].Row(16);
+  EXPECT_NE(run.snaps[0].Row(17).find("ｼﾞｬﾝﾙ[" + cut + " ]"), std::string::npos) << run.snaps[0].Row(17);
+  EXPECT_NE(run.snaps[1].Row(19).find("ｼﾞｬﾝﾙ[" + cut + " ]"), std::string::npos) << run.snaps[1].Row(19);
 }
 
 // Japanese typed into K through a real terminal arrives as UTF-8 and must become the same

@@ -174,6 +174,7 @@ TEST(CsvDishLineTest, WritesTrimmedFieldsAndQuotesWhatWouldSplit) {
       {"leading quote: quoted, reads back short", "\"ab", "\"\"ab\"", false},
       {"comma and quote: as is", "a,\"b", "a,\"b", false},
       {"line feed", "a\nb", "a\nb", false},
+      {"carriage return, which ends a line too", "a\rb", "a\rb", false},
       {"negative page", "", "", true},
   };
   for (const Case& c : cases) {
@@ -199,11 +200,8 @@ class CsvTableTest : public ::testing::Test {
     for (table_->MoveFirst(); !table_->AtEnd(); table_->MoveNext()) out.push_back(table_->Read());
     return out;
   }
-  // The lines of a CSV file holding these bytes, as the file code reads them.
-  std::vector<std::string> Lines(const std::string& bytes) {
-    dir_.Write("f.csv", bytes);
-    return ReadLines(dir_.File("f.csv")).value();
-  }
+  // The lines of a CSV file holding these bytes, as the import command splits them.
+  std::vector<std::string> Lines(const std::string& bytes) { return SplitDosLines(bytes); }
 
   TempDir dir_;
   std::unique_ptr<DishTable> table_;

@@ -74,6 +74,16 @@ TEST(MasterListTest, LinesBeyondTheCapacityAreWrittenBackUnchanged) {
   list.entries.clear();
   ASSERT_TRUE(DeleteMasterList("MIZORAN.JAN", list).ok());
   EXPECT_EQ(dir.Read("MIZORAN.JAN"), NumberedLines(301, 305));
+
+  // With CR-only line ends the unread rest starts after the CR of the last line read.
+  std::string cr_only = NumberedLines(1, 301);
+  for (size_t at = cr_only.find("\r\n"); at != std::string::npos; at = cr_only.find("\r\n", at))
+    cr_only.erase(at + 1, 1);
+  dir.Write("MIZORAN.JAN", cr_only);
+  ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok());
+  ASSERT_EQ(list.count(), 300);
+  EXPECT_EQ(list.at(300), "genre 300");
+  EXPECT_EQ(list.rest, "genre 301\r");
 }
 
 TEST(MasterListTest, CountZeroKeepsTheFileAndDeleteRemovesIt) {
@@ -105,7 +115,10 @@ TEST(MasterListTest, LineEndsAndTheEndOfFileByte) {
       {"1A alone", "\x1A", {}},
       {"lone LF", "a\nb\n", {"a", "b"}},
       {"empty and blank lines", "\r\n  \r\n", {"", "  "}},
-      {"lone CR inside a line", "a\rb\r\n", {"a\rb"}},
+      // The old system's text reads ended a line at its CR, so a file of CR-only line ends
+      // is a list, not one entry.
+      {"lone CR ends a line", "a\rb\r\n", {"a", "b"}},
+      {"CR-only line ends", "a\rb\r\rc", {"a", "b", "", "c"}},
       {"trail byte 5C before the line end", "\x83\x5C\r\n", {"\x83\x5C"}},
   };
   TempDir dir(true);

@@ -94,18 +94,21 @@ TEST_F(RenumberTableTest, RowsWrittenAsTextByTheShellAreAllNumberedOnce) {
   EXPECT_EQ(Renumber(t), 0);
 }
 
-TEST_F(RenumberTableTest, SetNumberWritesOnlyANumberThatDiffers) {
+// More dishes than 16-bit numbers allow (only another tool can write them): the numbering
+// is refused before any record changes, and the table stays usable.
+TEST_F(RenumberTableTest, TooManyDishesChangeNothing) {
+  ASSERT_EQ(Sqlite3(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+                          "INSERT INTO MN SELECT 7, x'41', x'', x'', 1, 10, 100, x'', x'', x'', 0 FROM n;"),
+            0);
   DishTable t(path);
-  t.Insert(testing_support::RawDish(7, "a"));
-  t.Insert(testing_support::RawDish(8, "b"));
-  const std::vector<long long> ids = t.RowIds();
-  ASSERT_EQ(ids.size(), 2u);
+  t.SetIndex("Normal");
   t.MoveFirst();
-  EXPECT_FALSE(t.SetNumber(ids[0], 7));
+  EXPECT_THROW(Renumber(t), StoreError);
   EXPECT_TRUE(t.AtEnd());
-  EXPECT_TRUE(t.SetNumber(ids[1], 1));
-  EXPECT_THROW(t.SetNumber(ids[0], 32768), StoreError);
-  EXPECT_EQ(ByNumber(t), (std::vector<std::string>{"1:b", "7:a"}));
+  t.SetIndex("Normal");
+  t.MoveLast();
+  EXPECT_EQ(t.Read().number, 7);
+  EXPECT_EQ(t.Count(), 32768);
 }
 
 }  // namespace

@@ -76,39 +76,41 @@ constexpr const char* kImportTable =
 }  // namespace
 
 void CsvImport(const Setup& s) {
-  constexpr int kRuns = 7;
+  constexpr int kRuns = 11;
   const std::string csv = CsvOf(s);
   const std::string ours_db = s.folder + "/import.miz", cli_db = s.folder + "/import-cli.miz";
-  std::vector<double> ours, cli;
+  // What the import command does once it has the file: read the lines, add the dishes.
+  auto ours = [&] {
+    store::DishTable table(ours_db);
+    std::string bytes;
+    if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
+    const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
+    if (!result.status.ok() || result.dishes != kDishes)
+      throw std::runtime_error("the import added " + std::to_string(result.dishes) + " dishes");
+  };
+  auto cli = [&] {
+    if (Spawn({"sqlite3", cli_db, "-cmd", ".mode csv", ".import " + csv + " T"}, true) != 0)
+      throw std::runtime_error("the sqlite3 CLI did not import (Debian package sqlite3)");
+  };
+  std::vector<double> ours_ms, cli_ms;
   for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
-    // What the import command does once it has the file: read the lines, add the dishes.
     FreshDb(ours_db);
-    int imported = 0;
-    auto start = Stopwatch::now();
-    {
-      store::DishTable table(ours_db);
-      std::string bytes;
-      if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
-      const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
-      if (!result.status.ok()) throw std::runtime_error("the import refused " + csv);
-      imported = result.dishes;
-    }
-    const double ours_ms = MsSince(start);
-    if (imported != kDishes) throw std::runtime_error("the import added " + std::to_string(imported) + " dishes");
-
     FreshDb(cli_db);
     Sqlite({cli_db, kImportTable});
     CopyToDisk(cli_db, cli_db + ".copy");
     fs::rename(cli_db + ".copy", cli_db);
-    start = Stopwatch::now();
-    if (Spawn({"sqlite3", cli_db, "-cmd", ".mode csv", ".import " + csv + " T"}, true) != 0)
-      throw std::runtime_error("the sqlite3 CLI did not import (Debian package sqlite3)");
-    const double cli_ms = MsSince(start);
+    // Each goes first in every other run, so neither always finds the disk busy with the
+    // other's writes.
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool ours_turn = (run + turn) % 2 == 0;
+      const auto start = Stopwatch::now();
+      ours_turn ? ours() : cli();
+      if (run > 0) (ours_turn ? ours_ms : cli_ms).push_back(MsSince(start));
+    }
     if (run == 0 && QueryLines(s, cli_db, "SELECT rowid FROM T") != static_cast<size_t>(kDishes))
       throw std::runtime_error("the sqlite3 CLI did not import every dish");
-    if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms);
   }
-  const double a = Median(ours), b = Median(cli);
+  const double a = Median(ours_ms), b = Median(cli_ms);
   Report(s, Format("CSV import: %.1f ms vs sqlite3 .import %.1f ms = %.2fx (target <= 1.2x; "
                    "both into a new file, committed to disk)", a, b, a / b),
          a / b <= 1.2);

@@ -23,6 +23,7 @@ using tui::sjis::Sj;
 // What xterm sends for the keys once curses has set application cursor keys (keypad mode).
 constexpr const char* kDown = "\033OB";
 constexpr const char* kF1 = "\033OP";
+constexpr const char* kPageDown = "\033[6~";  // ROLL UP
 
 // A window as the pick list lays it out: its title bar row, its list rows and its entries.
 struct Geometry {
@@ -145,7 +146,7 @@ bool RowHolds(const PtySession& t, int r, const std::string& sjis) {
 }  // namespace
 
 void PickListKeys(const Setup& s) {
-  constexpr int kInPage = 11, kScrolls = 24;
+  constexpr int kPages = 10, kInPage = 11, kScrolls = 24;
   const bool ascii = s.data == "ascii";
   const std::string folder = RunFolder(s, "pick");
   const std::vector<std::string> entries = Ingredients(ascii);
@@ -158,12 +159,18 @@ void PickListKeys(const Setup& s) {
   const KeyOutput open = Press(t, "Z");
   if (!RowHolds(t, g.top + 1, entries[0]) || !RowHolds(t, g.top + g.rows, entries[11]))
     throw std::runtime_error("Z showed no pick list; row 5: \"" + t.screen().RowText(5) + "\"");
+  // Ten pages on, where the scroll marker moves from its first row to its second (entry 125),
+  // so one of the keys within the page moves it too.
+  for (int n = 0; n < kPages; ++n) Press(t, kPageDown);
+  int entry = 1 + kPages * g.rows;
+  if (!RowHolds(t, g.top + 1, entries[static_cast<size_t>(entry - 1)]))
+    throw std::runtime_error("ROLL UP did not page the list on");
   KeyRun in_page, scrolling;
-  int entry = 1;
   for (int k = 1; k <= kInPage; ++k, ++entry) in_page.Add(Press(t, kDown), g.ChangedByDown(entry, k));
   for (int n = 0; n < kScrolls; ++n, ++entry) scrolling.Add(Press(t, kDown), g.ChangedByDown(entry, g.rows));
   const int first = entry - g.rows + 1;
-  if (!RowHolds(t, g.top + 1, entries[first - 1]) || !RowHolds(t, g.top + g.rows, entries[entry - 1]))
+  if (!RowHolds(t, g.top + 1, entries[static_cast<size_t>(first - 1)]) ||
+      !RowHolds(t, g.top + g.rows, entries[static_cast<size_t>(entry - 1)]))
     throw std::runtime_error("after the keys the list does not show entries " + std::to_string(first) + " to " +
                              std::to_string(entry));
   t.Send("\033");  // ESC closes the list and leaves the condition as it was

@@ -76,13 +76,22 @@ void AskFileName(program::Program& p, int item) {
   if (name.empty() || typed == shown) return;
 
   // No setting may name the configuration, and no master list the dishes: the list would
-  // be written over them. The dish file may of course be the one in use.
+  // be written over them. The dish file may of course be the one in use. The dish file named
+  // for the next start counts too: start-up refuses a database that is a master list, and
+  // the run after this one would not start.
   std::vector<TakenFile> taken = {
       {store::HostPath(config::kConfigFile), name + Sj(u8" は環境設定ファイルです.")},
       {store::HostPath(config::kConfigTemp), name + Sj(u8" は環境設定ファイルです.")},
   };
-  if (item != 1 && p.table)
-    taken.push_back({p.table->path(), name + Sj(u8" は使用中の献立データファイルです.")});
+  if (item == 1) {
+    static const std::u8string_view lists[] = {u8" はジャンルデータファイルです.", u8" はブックデータファイルです.",
+                                               u8" は材料データファイルです."};
+    for (int list = 2; list <= 4; ++list)
+      taken.push_back({store::HostPath(*settings[list - 1]), name + Sj(lists[list - 2])});
+  } else {
+    if (p.table) taken.push_back({p.table->path(), name + Sj(u8" は使用中の献立データファイルです.")});
+    taken.push_back({store::HostPath(s.mizoran_file), name + Sj(u8" は次回起動時の献立データファイルです.")});
+  }
   if (const std::string problem = FileNameProblem(name, taken); !problem.empty()) {
     p.msg.Acknowledge(problem, 24);
     return;

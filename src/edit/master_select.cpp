@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/config.h"
 #include "edit/master_learning.h"
 #include "tui/pick_list.h"
 #include "tui/sjis.h"
@@ -34,7 +35,7 @@ constexpr int kMessageRow = 24, kWindowTop = 4, kRowLimit = 12;
 
 // Loads the list; a file that cannot be read is reported here and gives false.
 bool Load(program::Program& p, Master m, store::MasterList& list) {
-  const store::Status st = store::LoadMasterList(FileOf(p, m), KindOf(m), list);
+  const store::Status st = LoadMaster(FileOf(p, m), KindOf(m), list);
   if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
   return st.ok() && !list.unusable;
 }
@@ -91,6 +92,20 @@ void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::str
 }
 
 }  // namespace
+
+store::Status LoadMaster(const std::string& file, store::MasterKind kind, store::MasterList& list) {
+  auto refuse = [&](store::Status why) {
+    list = store::MasterList(kind);
+    list.unusable = true;
+    return why;
+  };
+  // A NUL would end the name early and a lone lead byte become '?': the list would be
+  // read from, and made as, another file than the one its name shows.
+  if (store::Status named = store::CheckName(file); !named.ok()) return refuse(named);
+  if (config::IsConfigurationFile(store::HostPath(file)))
+    return refuse(store::Status::Error(file + Sj(u8" は環境設定ファイルです. 一覧には使えません")));
+  return store::LoadMasterList(file, kind, list);
+}
 
 store::MasterKind KindOf(Master m) {
   switch (m) {

@@ -20,10 +20,20 @@ store::MasterKind KindOf(Master m);
 // The list's file name as the settings give it (Shift-JIS).
 const std::string& FileOf(const program::Program& p, Master m);
 
+// Loads the list in file (a Shift-JIS name) for one command. A name that is the configuration
+// (MIZORAN.CFG or MIZORAN.CFB, by name ignoring case or as the same file), or one that
+// CheckName refuses (control bytes, broken Shift-JIS), is refused like an unreadable file: an
+// empty, unusable list that is never saved or deleted, and the message. A save or a
+// maintenance that emptied the list would otherwise replace or remove the configuration.
+store::Status LoadMaster(const std::string& file, store::MasterKind kind, store::MasterList& list);
+
 // Offers the entries of the list, each trimmed and blank-padded (or cut) to the entry width,
-// in a lettered window of at most 12 rows. On a choice (RET, a row letter, space) field
-// becomes that entry, exactly the entry width, and the result is true. ESC gives false with
-// field unchanged; so does an empty or unreadable list, after its message is acknowledged.
+// in a lettered window of at most 12 rows. A character cut by the width, or a lead byte left
+// without its trail in the file, becomes a blank, as it does in every text the dish table
+// stores: the field then holds what the user saw and a condition finds the dishes saved with
+// it. On a choice (RET, a row letter, space) field becomes that entry, exactly the entry
+// width, and the result is true. ESC gives false with field unchanged; so does an empty or
+// unreadable list, after its message is acknowledged.
 bool SelectFromMaster(program::Program& p, Master m, std::string& field);
 
 // For the entry form, when it saves a dish (new or modified) and before the record is written.

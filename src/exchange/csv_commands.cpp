@@ -122,6 +122,11 @@ void ExportCsv(program::Program& p) {
         p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
         continue;
       }
+      const store::Status writable = store::RefuseWriteProtected(file->name, file->path);
+      if (!writable.ok()) {
+        p.msg.Acknowledge(writable.message(), kRow);
+        continue;
+      }
       if (kind == store::FileKind::kRegular &&
           !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) {
         continue;

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "tui/sjis.h"
 
 namespace store::csv {
 namespace {
 
-using tui::sjis::CharLength;
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -18,12 +16,14 @@ std::string_view TrimBlanks(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The index of the first `stop` byte at or after i, walking by characters. A comma or a double
-// quote is never the trail byte of a double-byte character, but a lone lead byte before one must
-// not swallow it either: CharLength counts such a lead byte as one.
+// The index of the first `stop` byte at or after i (the line's size when none), i being the
+// start of a character. A walk by characters would stop at the same byte, so a plain byte
+// search gives it: a comma or a double quote is never the trail byte of a double-byte
+// character, and a lone lead byte before one is a character of its own (CharLength), so no
+// character ever holds the stop byte inside it.
 size_t Find(std::string_view line, size_t i, char stop) {
-  while (i < line.size() && line[i] != stop) i += CharLength(line, i);
-  return i < line.size() ? i : line.size();
+  const size_t at = line.find(stop, i);
+  return at == std::string_view::npos ? line.size() : at;
 }
 
 void AppendNumber(int n, std::string& out) { out += std::to_string(n); }

@@ -1,6 +1,8 @@
 #include "store/dish.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "tui/sjis.h"
@@ -16,10 +18,20 @@ namespace {
 // told from a single byte by looking at it alone.
 void Fit(std::string& text, size_t width) {
   text.resize(width, ' ');
-  // Every record read or written passes here, so the common byte, one that starts no
-  // double-byte character (a blank above all), is passed over first.
+  // Every record read or written passes here, so what starts no double-byte character (a
+  // blank above all) is passed over eight bytes at a time where all eight are below 0x80.
+  // Near the end it is the last eight that are tested, some of them passed already: they are
+  // single-byte characters too, so the walk may end there.
+  auto eight_single = [&](size_t at) {
+    uint64_t eight;
+    std::memcpy(&eight, text.data() + at, sizeof eight);
+    return (eight & 0x8080808080808080u) == 0;
+  };
   for (size_t i = 0; i < width;) {
-    if (!tui::sjis::IsLead(static_cast<uint8_t>(text[i]))) {
+    const size_t at = std::min(i, width >= 8 ? width - 8 : i);
+    if (at + 8 <= width && eight_single(at)) {
+      i = at + 8;
+    } else if (!tui::sjis::IsLead(static_cast<uint8_t>(text[i]))) {
       ++i;
     } else if (i + 1 < width && tui::sjis::IsTrail(static_cast<uint8_t>(text[i + 1]))) {
       i += 2;

@@ -210,7 +210,10 @@ void CheckHeader(const std::string& path) {
 
 SqliteDb OpenConnection(const std::string& path) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(SqliteName(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  // NOMUTEX: the program runs on one thread, and every call on the connection would otherwise
+  // take and give back its lock; a table walk or an import makes millions of them.
+  const int rc = sqlite3_open_v2(SqliteName(path).c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteDb db(raw);
   if (rc != SQLITE_OK) {
     throw StoreError(path, std::string("ファイルを開けません: ") +

@@ -263,6 +263,7 @@ LineSpan DosLineAt(std::string_view text, size_t pos) {
 }
 
 std::vector<std::string> SplitDosLines(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
   std::vector<std::string> lines;
   for (size_t pos = 0; pos < bytes.size();) {
     const LineSpan line = DosLineAt(bytes, pos);
@@ -295,24 +296,42 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path) {
-  if (temp_path.empty()) temp_path = path + ".tmp";
+Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path) {
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS))
+    return Status::Error(sjis_name + Sj(u8" を書き込めません(書き込みが許可されていません)"));
+  return Status::Ok();
+}
 
+Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path) {
   struct stat old;
   const bool has_old = ::stat(path.c_str(), &old) == 0;
   if (has_old && S_ISDIR(old.st_mode)) return WriteError(path, EISDIR, path);
   if (has_old && !S_ISREG(old.st_mode)) return WriteError(path, NotRegular());
 
-  // A file already under the temporary name is left from a crash or planted (a link to a file
-  // elsewhere): it is removed, never opened, so nothing is written through it. Removing a
-  // name loses no data that has another name.
-  struct stat stale;
-  if (::lstat(temp_path.c_str(), &stale) == 0) {
-    if (S_ISDIR(stale.st_mode)) return WriteError(path, EISDIR, temp_path);
-    if (::unlink(temp_path.c_str()) != 0) return WriteError(path, errno, temp_path);
+  int raw = -1;
+  mode_t mode = 0;
+  if (temp_path.empty()) {
+    // A name nobody has: mkostemp creates it exclusively, never through a link.
+    std::string name = path + ".XXXXXX";
+    raw = ::mkostemp(name.data(), O_CLOEXEC);
+    if (raw < 0) return WriteError(path, errno, path);
+    temp_path = std::move(name);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  } else {
+    // A file already under the fixed temporary name is left from a crash or planted (a link
+    // to a file elsewhere): it is removed, never opened, so nothing is written through it.
+    // Removing a name loses no data that has another name.
+    struct stat stale;
+    if (::lstat(temp_path.c_str(), &stale) == 0) {
+      if (S_ISDIR(stale.st_mode)) return WriteError(path, EISDIR, temp_path);
+      if (::unlink(temp_path.c_str()) != 0) return WriteError(path, errno, temp_path);
+    }
+    raw = ::open(temp_path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+    if (raw < 0) return WriteError(path, errno, temp_path);
   }
-  int raw = ::open(temp_path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
-  if (raw < 0) return WriteError(path, errno, temp_path);
   Fd fd(raw);
 
   // From here the temporary file is ours; every failure removes it so no half file is left.
@@ -320,7 +339,8 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
     ::unlink(temp_path.c_str());
     return WriteError(path, err, culprit);
   };
-  if (has_old && ::fchmod(fd.get(), old.st_mode & 0777) != 0) return fail(errno, temp_path);
+  if ((has_old || mode != 0) && ::fchmod(fd.get(), has_old ? old.st_mode & 0777 : mode) != 0)
+    return fail(errno, temp_path);
   if (!WriteAll(fd.get(), content)) return fail(errno, temp_path);
   if (::fsync(fd.get()) != 0) return fail(errno, temp_path);
   // A deferred write error (NFS, full quota) may surface only at close; EINTR still closes.

@@ -71,7 +71,8 @@ struct LineSpan {
   size_t end, next;
 };
 LineSpan DosLineAt(std::string_view text, size_t pos);
-// The lines of such a text, each without its line end.
+// The lines of such a text, each without its line end, up to its first end-of-file byte 1A
+// (the old system's text reads ended there, whatever line ends an editor put after it).
 std::vector<std::string> SplitDosLines(std::string_view bytes);
 // Appends everything left to read from fd to bytes; false (errno set) on a read error, and
 // false with errno EFBIG once bytes would grow beyond max_bytes.
@@ -79,12 +80,19 @@ bool ReadAll(int fd, std::string& bytes, size_t max_bytes = static_cast<size_t>(
 // Lines joined with CR LF after each.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
-// Writes content whole to temp_path, flushes it to disk, and renames it over path, so path
-// holds either its old or its new content at every moment. The temporary file is always made
-// new (a stale one, or a link planted under its name, is removed first, never written through)
-// and takes the mode of the file it replaces. A path that is a folder, FIFO or device is
-// refused. On failure the temporary file is removed and path is untouched. temp_path empty
-// means path + ".tmp" beside it.
+// A file the user has not allowed us to write is left alone even where its folder would let
+// ReplaceFile's rename replace it: an error naming the file (Shift-JIS name) when the file at
+// path exists and may not be written, else ok.
+Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path);
+
+// Writes content whole to a temporary file beside path, flushes it to disk, and renames it
+// over path, so path holds either its old or its new content at every moment. The temporary
+// file is always made new and takes the mode of the file it replaces (a new file the mode the
+// umask allows). temp_path names it (the configuration's fixed MIZORAN.CFB: a stale one, or a
+// link planted under that name, is removed first, never written through); empty means a new
+// name of path's own, "path.XXXXXX", so no file of the user's is ever touched. A path that is
+// a folder, FIFO or device is refused. On failure the temporary file is removed and path is
+// untouched.
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "");
 
 }  // namespace store

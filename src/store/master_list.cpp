@@ -37,15 +37,6 @@ Status Unreadable(const std::string& name, const std::string& reason, MasterList
   return Status::Error(name + Sj(u8" を読めません(") + reason + ")");
 }
 
-// A file the user has not allowed us to write is left alone even where the folder would let
-// a rename replace it.
-Status RefuseReadOnly(const std::string& name, const std::string& path) {
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0 &&
-      (errno == EACCES || errno == EPERM || errno == EROFS))
-    return Status::Error(name + Sj(u8" を書き込めません(書き込みが許可されていません)"));
-  return Status::Ok();
-}
-
 // The file code's messages name the host path, which is UTF-8 for a Japanese name; the
 // message line shows Shift-JIS, and the user knows the file by the name they gave.
 Status Named(Status st, const std::string& name, const std::string& path) {
@@ -105,7 +96,7 @@ Status LoadMasterList(const std::string& name, MasterKind kind, MasterList& list
 Status SaveMasterList(const std::string& name, const MasterList& list) {
   if (list.unusable || list.entries.empty()) return Status::Ok();
   const std::string path = HostPath(name);
-  if (Status st = RefuseReadOnly(name, path); !st.ok()) return st;
+  if (Status st = RefuseWriteProtected(name, path); !st.ok()) return st;
   std::string content = JoinCrLf(list.entries);
   content += list.rest;
   return Named(ReplaceFile(path, content), name, path);
@@ -115,11 +106,11 @@ Status DeleteMasterList(const std::string& name, const MasterList& list) {
   if (list.unusable) return Status::Ok();
   const std::string path = HostPath(name);
   if (!list.rest.empty()) {
-    if (Status st = RefuseReadOnly(name, path); !st.ok()) return st;
+    if (Status st = RefuseWriteProtected(name, path); !st.ok()) return st;
     return Named(ReplaceFile(path, list.rest), name, path);
   }
   if (!FileExists(path)) return Status::Ok();
-  if (Status st = RefuseReadOnly(name, path); !st.ok()) return st;
+  if (Status st = RefuseWriteProtected(name, path); !st.ok()) return st;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
     return Status::Error(name + Sj(u8" を削除できません"));
   return Status::Ok();

@@ -164,6 +164,17 @@ TEST_F(Conditions, EmptyOrUnreadableMasterListSaysSo) {
   EXPECT_TRUE(std::filesystem::is_directory(f_.dir().File("MIZORAN.ZAI")));
 }
 
+// A hand-written line whose last byte is a lead byte without its trail: the dishes of that
+// genre hold a blank there, so the entry chosen with its half kept showed the genre and
+// listed no dish.
+TEST_F(Conditions, AnEntryEndingInALoneLeadByteChoosesItsDishes) {
+  f_.dir().Write("MIZORAN.JAN", Sjis("和食") + "\x81\r\n");
+  Result run = Run(R"("JA" <SNAP>)");
+  ASSERT_EQ(run.snaps.size(), 2u);
+  EXPECT_EQ(run.snaps[0].Row(17), ConditionRow17("", "和食"));
+  EXPECT_TRUE(ShowsCount(run.snaps[0], 2)) << run.snaps[0].Row(16);
+}
+
 // The list row (5-16) of the red scroll marker in the pick list's right side, column 53.
 int MarkerRow(const Snapshot& s) {
   int found = 0;

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "e2e/e2e.h"
 
 namespace e2e {
@@ -125,6 +128,46 @@ TEST(Maintenance, UnreadableListIsLeftAlone) {
   EXPECT_EQ(run.snaps[1].Row(1), " [menu]  F1:献立  F2:表示  F3:保守  F4:補助");
   struct stat st;
   EXPECT_TRUE(::stat(f.dir().File("MIZORAN.JAN").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// A configuration naming itself as a master list (in another case, as the file system finds
+// it): maintenance emptied the list and deleted MIZORAN.CFG, registration wrote genres over
+// it. Every command that would load the list says why it cannot, and the file stays whole.
+TEST(Maintenance, AListThatIsTheConfigurationIsRefusedEverywhere) {
+  Folder f;
+  const std::string config = "JANRUFILE = mizoran.cfg\r\nALARM = OFF\r\n";
+  f.dir().Write("MIZORAN.CFG", config);
+  f.Dishes({MakeDish(1, "肉じゃが", "和食")});
+  std::string form = "<INS> \"X\" <RET> \"洋食\" <RET>";
+  for (int field = 3; field <= 13; ++field) form += " <RET>";
+  Result run = f.Script("<F3> <RET> <SNAP> <RET> \"J\" <SNAP> <RET> " + form + " <SNAP> <RET> <ESC>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.snaps.size(), 4u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(run.snaps[static_cast<size_t>(i)].Row(24).find("[RET:確認] MIZORAN.CFG は環境設定ファイルです."),
+              std::string::npos)
+        << i << ": " << run.snaps[static_cast<size_t>(i)].Row(24);
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), config);
+  EXPECT_NE(run.Final().Row(4).find("X"), std::string::npos) << "the dish is saved all the same";
+}
+
+// Names in the configuration that would open another file than the one they show: a NUL ends
+// the name early, a control byte or a lone lead byte names a file nobody can type. Each list
+// says so and no file is made for it.
+TEST(Maintenance, ListNamesThatWouldOpenAnotherFileAreRefused) {
+  Folder f;
+  using namespace std::string_literals;
+  f.dir().Write("MIZORAN.CFG", "JANRUFILE = E\0F\r\nBOOKFILE = C\x01D\r\nZAIRYOUFILE = AB\x81\r\n"s);
+  Result run = f.Script("<F3> \"A\" <SNAP> <RET> <F3> \"B\" <SNAP> <RET> \"Z\" <SNAP> <RET>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.snaps.size(), 4u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(run.snaps[static_cast<size_t>(i)].Row(24).find("は使えない名前です"), std::string::npos)
+        << i << ": " << run.snaps[static_cast<size_t>(i)].Row(24);
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(f.path())) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"MIZORAN.CFG", "MIZORAN.MIZ", "keys.txt"}));
 }
 
 }  // namespace

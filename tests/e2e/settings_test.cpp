@@ -74,8 +74,10 @@ TEST(Settings, FileNamePromptShowsTwelvePlacesAndKeepsALongNameOnRet) {
 
 TEST(Settings, NamesThatCannotBeASettingAreRefused) {
   struct Case {
-    const char* name;     // keys typed into the genre prompt after CLR
+    const char* name;     // keys typed into the item's prompt after CLR
     const char* message;  // on row 24 while it waits for RET
+    const char* item = "\"B\"";  // the genre file unless told
+    const char* before = "";  // settings changed first
   };
   const Case cases[] = {
       {"\"FOLDER\"", "FOLDER はファイルではありません."},
@@ -86,6 +88,11 @@ TEST(Settings, NamesThatCannotBeASettingAreRefused) {
       {"\"link.jan\"", "link.jan は使用中の献立データファイルです."},
       {"\"Mizoran.Cfg\"", "Mizoran.Cfg は環境設定ファイルです."},
       {"\"mizoran.cfb\"", "mizoran.cfb は環境設定ファイルです."},
+      // A dish file that is a master list would be refused by the next start, for good.
+      {"\"mizoran.jan\"", "mizoran.jan はジャンルデータファイルです.", "\"A\""},
+      {"\"MIZORAN.ZAI\"", "MIZORAN.ZAI は材料データファイルです.", "\"A\""},
+      {"\"next.miz\"", "next.miz は次回起動時の献立データファイルです.", "\"B\"",
+       "\"A\" <CLR> \"NEXT.MIZ\" <RET> "},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -93,11 +100,14 @@ TEST(Settings, NamesThatCannotBeASettingAreRefused) {
     f.Dishes({MakeDish(1, "肉じゃが")});
     ASSERT_EQ(::mkdir(f.dir().File("FOLDER").c_str(), 0755), 0);
     ASSERT_EQ(::link(f.dir().File("MIZORAN.MIZ").c_str(), f.dir().File("LINK.JAN").c_str()), 0);
-    Result run = f.Script(Settings(std::string("\"B\" <CLR> ") + c.name + " <RET> <SNAP> <RET>"));
+    Result run = f.Script(Settings(std::string(c.before) + c.item + " <CLR> " + c.name + " <RET> <SNAP> <RET>"));
     ASSERT_EQ(run.status, 0) << c.name << run.err;
     EXPECT_NE(run.snaps[0].Row(24).find(std::string("[RET:確認] ") + c.message), std::string::npos)
         << c.name << ": " << run.snaps[0].Row(24);
     EXPECT_NE(f.dir().Read("MIZORAN.CFG").find("JANRUFILE = MIZORAN.JAN\r\n"), std::string::npos) << c.name;
+    if (std::string(c.item) == "\"A\"") {
+      EXPECT_NE(f.dir().Read("MIZORAN.CFG").find("MIZORANFILE = MIZORAN.MIZ\r\n"), std::string::npos) << c.name;
+    }
     EXPECT_EQ(f.dir().Read("LINK.JAN").substr(0, 6), "SQLite") << c.name;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,10 +121,32 @@ TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
   ::signal(SIGXFSZ, old_handler);
   EXPECT_NE(failed->Shown().find("OUT.CSV を書き込めません"), std::string::npos) << failed->Shown();
   EXPECT_EQ(dir_.Read("OUT.CSV"), "old");
-  EXPECT_FALSE(dir_.Exists("OUT.CSV.tmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("OUT.CSV.")) << "left " << e.path();
 
   Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET>");
   EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
+}
+
+// The file is replaced by a rename, which the folder allows even where the file itself says
+// no: a write-protected file is refused, as writing into it would be. Root may write anything,
+// so the owner of the file is played by an unprivileged user.
+TEST_F(CsvCommandTest, ExportLeavesAWriteProtectedFileWhole) {
+  dir_.Write("KEEP.CSV", "mine");
+  ASSERT_EQ(::chmod("KEEP.CSV", 0444), 0);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod("MIZORAN.MIZ", 0666), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const auto s = Run(ExportCsv, "<CLR> \"KEEP.CSV\" <RET> <SNAP> <RET> <ESC>");
+    const bool told = s->Shown().find("KEEP.CSV を書き込めません(書き込みが許可されていません)") != std::string::npos;
+    ::_exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir_.Read("KEEP.CSV"), "mine");
 }
 
 // As on the original file system, a name finds its file whatever the case of its letters:
@@ -189,6 +212,14 @@ TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
   EXPECT_EQ(b.mizoran, tui::Fit("b", 30));
   EXPECT_EQ(b.page, 4);
   EXPECT_EQ(b.memo, tui::Fit("n", 70));
+}
+
+// The end-of-file byte 1A ends the text, as on the old system, wherever the editor that wrote
+// it put the line ends: what follows it is no dish.
+TEST_F(CsvCommandTest, ImportStopsAtTheEndOfFileByte) {
+  dir_.Write("EOF.CSV", "a,,,1,2,3,,,,,,,,m\r\n\x1A\r\n\x1A");
+  const auto s = Run(ImportCsv, "<CLR> \"EOF.CSV\" <RET>");
+  EXPECT_EQ(s->p.list.numbers(), (std::vector<int>{3, 57, 58})) << s->Shown();
 }
 
 }  // namespace

@@ -169,9 +169,14 @@ TEST(ReplaceFileTest, ReplacesOrCreatesAndLeavesNoTemporaryFile) {
   TempDir dir(true);
   dir.Write("OLD.TXT", "old content that is longer than the new one\r\n");
 
+  // A file of the user's whose name a fixed temporary name might take is never touched.
+  dir.Write("OLD.TXT.tmp", "the user's own");
   ASSERT_TRUE(ReplaceFile("OLD.TXT", JoinCrLf({"new", "\x95\x5C"})).ok());
   EXPECT_EQ(dir.Read("OLD.TXT"), "new\r\n\x95\x5C\r\n");
-  EXPECT_FALSE(dir.Exists("OLD.TXT.tmp"));
+  EXPECT_EQ(dir.Read("OLD.TXT.tmp"), "the user's own");
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u) << "a temporary file was left";
 
   ASSERT_TRUE(ReplaceFile("NEW.TXT", "", "NEW.TMP").ok());
   EXPECT_TRUE(FileExists("NEW.TXT"));

@@ -1,5 +1,8 @@
 #include "store/dish_list.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace store {
 
 bool Passes(const Dish& d, const Conditions& c) {
@@ -27,13 +30,17 @@ bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list
     });
     return complete;
   }
-  for (table.MoveFirst(); !table.AtEnd(); table.MoveNext()) {
-    const Dish d = table.Read();
-    if (!Passes(d, c)) continue;
-    if (list.size() == limit) return false;
-    list.push_back(d.number);
-  }
-  return true;
+  // The fields the conditions test, read in the order of the file: in "Normal" order the
+  // records of a renumbered table lie all over the file, and each would cost a page read once
+  // the page cache is full. The passing dishes are then put in "Normal" order: number, row id.
+  std::vector<std::pair<int, long long>> passed;
+  const DishTable::TextFields fields{!c.name.empty(), !c.janru.empty(), !c.book.empty(), !c.zairyou.empty()};
+  table.ForEachInFileOrder(fields, [&](long long rowid, const Dish& d) {
+    if (Passes(d, c)) passed.emplace_back(d.number, rowid);
+  });
+  std::sort(passed.begin(), passed.end());
+  for (size_t i = 0; i < passed.size() && i < limit; ++i) list.push_back(passed[i].first);
+  return passed.size() <= limit;
 }
 
 }  // namespace store

@@ -1,5 +1,5 @@
 // Choosing the dishes the list screen shows: the four display conditions and the one pass
-// over the table in number order that collects the numbers of the dishes passing them all.
+// over the table that collects, in number order, the numbers of the dishes passing them all.
 #pragma once
 
 #include <string>

@@ -240,6 +240,8 @@ struct DishTable::Impl {
   // The walks of ForEachNumber: the numbers alone come from the index "Normal" without
   // touching the table.
   SqliteStmt walk_numbers, walk_names;
+  // The walk of ForEachInFileOrder, in rowid order: no index, no ORDER BY.
+  SqliteStmt walk_file_order;
 
   // rows[pos] is the record at the position; no rows is at end. The rows after pos followed it
   // in the current index when they were fetched, and `complete` says the table had none after
@@ -274,6 +276,7 @@ struct DishTable::Impl {
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
       walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
+      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU FROM MN");
       walk_names = Prepare("SELECT rowid, NUMBER, MIZORAN FROM MN ORDER BY NUMBER, rowid");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
@@ -619,6 +622,38 @@ void DishTable::ForEachNumber(bool with_name,
       name = mizoran;
     }
     if (!f(number, name)) return;
+  }
+}
+
+void DishTable::ForEachInFileOrder(TextFields fields,
+                                   const std::function<void(long long rowid, const Dish& d)>& f) {
+  Impl& t = *impl_;
+  StatementUse use(t.walk_file_order);
+  Row r;
+  Dish d;
+  struct Text {
+    bool wanted;
+    int col;
+    std::string* text;
+    size_t width;
+  } const texts[] = {{fields.mizoran, kMizoran, &d.mizoran, kNameWidth},
+                     {fields.janru, kJanru, &d.janru, kJanruWidth},
+                     {fields.book, kBook, &d.book, kBookWidth},
+                     {fields.zairyou, kZairyou, &d.zairyou, kZairyouWidth}};
+  while (t.Step(use)) {
+    r.rowid = sqlite3_column_int64(use.get(), 0);
+    r.bytes.clear();
+    CaptureColumn(use.get(), 1, r, kNumber);
+    d.number = t.Int(r, kNumber);
+    for (int i = 0; i < 4; ++i) {
+      const Text& x = texts[i];
+      if (!x.wanted) continue;
+      CaptureColumn(use.get(), i + 2, r, x.col);
+      t.Text(r, x.col, *x.text);
+      // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
+      FitText(*x.text, x.width);
+    }
+    f(r.rowid, d);
   }
 }
 

@@ -78,6 +78,16 @@ class DishTable {
   // position is neither used nor moved. Stops when f returns false.
   void ForEachNumber(bool with_name, const std::function<bool(int number, std::string_view name)>& f);
 
+  // The texts a walk reads besides NUMBER.
+  struct TextFields {
+    bool mizoran = false, janru = false, book = false, zairyou = false;
+  };
+  // Walks every record in the order of the file, so each of the table's pages is read once
+  // whatever the page cache holds, giving its row id and a Dish holding only NUMBER and the
+  // texts asked for, each as Read gives it (the others as a new Dish holds them). The
+  // position is neither used nor moved.
+  void ForEachInFileOrder(TextFields fields, const std::function<void(long long rowid, const Dish& d)>& f);
+
   // Work on many records at once: everything between construction and Commit happens whole
   // or not at all; a Transaction destroyed without Commit rolls back.
   class Transaction {

@@ -157,5 +157,50 @@ TEST_F(CollectDishesTest, NameOnlyWalkListsWhatTheRecordsPass) {
   EXPECT_EQ(all, (std::vector<int>{1, 2, 2, 3, 5, 7}));
 }
 
+// The genre, book and ingredient conditions are tested on those fields alone, read in the
+// order of the file and then put in number order; the list must be the one a walk over whole
+// records in number order makes, limit included, also for rows another tool wrote (TEXT
+// values, blobs shorter or longer than the field).
+TEST_F(CollectDishesTest, FieldWalkListsWhatTheRecordsPassInNumberOrder) {
+  Add(MakeDish(8, "a", "Soup", "B1", {"egg"}));
+  Add(MakeDish(3, "b", "Main", "B1", {"", "egg"}));
+  Add(MakeDish(6, "c", "Soup", "B2"));
+  table_.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const std::string egg = "6567672020202020202020202020202020202020";  // "egg" in 20 bytes
+  const std::string sql =
+      "INSERT INTO MN VALUES (1, x'64', 'Soup', x'4231', 0, 0, 0, x'" + egg + "', x'', x'', 0);"
+      "INSERT INTO MN VALUES (6, x'65', x'536F7570', 'B1', 0, 0, 0, x'', x'', x'', 0);"
+      "INSERT INTO MN VALUES (2, x'66', x'" + std::string(40, '5') + "5A5A', x'', 0, 0, 0, 'egg', x'', x'', 0);"
+      "INSERT INTO MN VALUES (6, x'67', x'536F7570', x'4232', 0, 0, 0, x'" + egg + "', x'', x'', 0);";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  table_ = std::make_unique<DishTable>(path_);
+
+  const Conditions conditions[] = {Janru(Fit("Soup", 20)), Janru(std::string(20, 'U')), Book(Fit("B1", 30)),
+                                   Book(Fit("B2", 30)),   Zairyou(Fit("egg", 20)),      {"", Fit("Soup", 20), Fit("B2", 30), ""},
+                                   {"c", Fit("Soup", 20), "", ""}};
+  for (const Conditions& c : conditions) {
+    std::vector<int> expected;
+    table_->SetIndex("Normal");
+    for (table_->MoveFirst(); !table_->AtEnd(); table_->MoveNext()) {
+      const Dish d = table_->Read();
+      if (Passes(d, c)) expected.push_back(d.number);
+    }
+    const std::string what = c.janru + "|" + c.book + "|" + c.zairyou;
+    for (size_t limit : {size_t{9999}, size_t{2}}) {
+      std::vector<int> list;
+      EXPECT_EQ(CollectDishes(*table_, c, list, limit), expected.size() <= limit) << what;
+      expected.resize(std::min(expected.size(), limit));
+      EXPECT_EQ(list, expected) << what << " limit " << limit;
+      EXPECT_TRUE(table_->AtEnd());
+    }
+  }
+  std::vector<int> soup;
+  EXPECT_TRUE(CollectDishes(*table_, Janru(Fit("Soup", 20)), soup, 9999));
+  EXPECT_EQ(soup, (std::vector<int>{1, 6, 6, 6, 8}));
+}
+
 }  // namespace
 }  // namespace store

@@ -70,6 +70,13 @@ class Writer {
       if (col == 0 && !caps_.cr.empty()) consider(down + caps_.cr);
       if (!caps_.hpa.empty()) consider(down + Param(caps_.hpa, col));
     }
+    // One row down by the short form (a line feed), never at the bottom of the scroll region,
+    // where it scrolls, nor when the region is not known; a column move always follows, as a
+    // line feed may also return the carriage.
+    if (row == st_.row + 1 && st_.col >= 0 && !caps_.cud1.empty() && st_.bottom >= 0 && st_.row != st_.bottom) {
+      if (col == 0 && !caps_.cr.empty()) consider(caps_.cud1 + caps_.cr);
+      if (!caps_.hpa.empty()) consider(caps_.cud1 + Param(caps_.hpa, col));
+    }
     out_ += best;
     st_.row = row, st_.col = col;
   }
@@ -269,11 +276,19 @@ void Writer::Row(int row, const TermFrame& want) {
 
 TerminalCaps CapsOfTerminal() {
   TerminalCaps caps;
+  // Padding ("$<5>": a delay for terminals of old) is taken out; only tputs would honour it,
+  // and sent as it stands it would show as text.
   auto str = [](const char* name) {
     const char* s = tigetstr(name);
-    return s != nullptr && s != reinterpret_cast<char*>(-1) ? std::string(s) : std::string();
+    std::string out = s != nullptr && s != reinterpret_cast<char*>(-1) ? s : "";
+    for (size_t at; (at = out.find("$<")) != std::string::npos;) {
+      const size_t end = out.find('>', at);
+      if (end == std::string::npos) break;
+      out.erase(at, end + 1 - at);
+    }
+    return out;
   };
-  caps.cup = str("cup"), caps.hpa = str("hpa"), caps.cuf = str("cuf"), caps.cud = str("cud"), caps.cr = str("cr");
+  caps.cup = str("cup"), caps.hpa = str("hpa"), caps.cuf = str("cuf"), caps.cud = str("cud"), caps.cud1 = str("cud1"), caps.cr = str("cr");
   caps.ech = str("ech"), caps.el = str("el"), caps.rep = str("rep"), caps.csr = str("csr");
   caps.ind = str("ind"), caps.ri = str("ri"), caps.setaf = str("setaf"), caps.setab = str("setab");
   caps.sgr0 = str("sgr0"), caps.rev = str("rev"), caps.clear = str("clear");

@@ -15,8 +15,8 @@ namespace tui {
 // The terminal's capabilities as terminfo strings; an empty string is one it lacks. cup is
 // always there (a terminal without it is refused before).
 struct TerminalCaps {
-  std::string cup, hpa, cuf, cud, cr, ech, el, rep, csr, ind, ri, setaf, setab, sgr0, rev, clear,
-      civis, cnorm, cvvis;
+  std::string cup, hpa, cuf, cud, cud1, cr, ech, el, rep, csr, ind, ri, setaf, setab, sgr0, rev,
+      clear, civis, cnorm, cvvis;
   bool colour = false;             // setaf and setab with at least the eight colours
   bool bce = false;                // erased cells take the current background, not the default
   bool last_cell_scrolls = false;  // writing the bottom right cell scrolls the screen

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <ncurses.h>
+
 #include "tui/sjis.h"
 
 namespace tui {
@@ -30,7 +32,7 @@ TerminalCaps Xterm(bool colour = true, bool plain = false) {
     c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   }
   if (!plain) {
-    c.hpa = "\x1b[%i%p1%dG", c.cuf = "\x1b[%p1%dC", c.cud = "\x1b[%p1%dB", c.ech = "\x1b[%p1%dX", c.el = "\x1b[K";
+    c.hpa = "\x1b[%i%p1%dG", c.cuf = "\x1b[%p1%dC", c.cud = "\x1b[%p1%dB", c.cud1 = "\n", c.ech = "\x1b[%p1%dX", c.el = "\x1b[K";
     c.rep = "%p1%c\x1b[%p2%{1}%-%db", c.csr = "\x1b[%i%p1%d;%p2%dr", c.ind = "\n", c.ri = "\x1bM";
     c.bce = true;
   }
@@ -51,6 +53,8 @@ class Terminal {
         col_ = 0, wrap_ = false, ++i;
       } else if (b == '\n') {
         Down(), ++i;
+      } else if (b == 0x0E || b == 0x0F) {
+        ++i;  // character set shifts: ignored
       } else {
         size_t at = i;
         const auto cp = sjis::DecodeUtf8(bytes, at);
@@ -139,7 +143,7 @@ class Terminal {
       } else {
         if (p >= 0) ps.push_back(p);
         const int n = ps.empty() || ps[0] == 0 ? 1 : ps[0];
-        if (priv) return i + 1;  // cursor visibility
+        if (priv || ch == 'h' || ch == 'l') return i + 1;  // modes (the cursor's look)
         wrap_ = ch == 'm' ? wrap_ : false;
         switch (ch) {
           case 'H': row_ = (ps.size() > 0 ? n : 1) - 1, col_ = (ps.size() > 1 && ps[1] > 0 ? ps[1] : 1) - 1; break;
@@ -223,6 +227,31 @@ TEST(TerminalOutput, LeavesTheWantedFrameOnEveryKindOfTerminal) {
     colours.Print(5, 3, Sj(u8"ｶﾀｶﾅ漢") + "\x87\x96", AttrOfColour(6, true));
     Terminal b;
     ShowInTurn(kinds[k], {wide, shifted, narrow, wide, colours, shifted, Screen()}, b);
+  }
+}
+
+// The capabilities as terminfo gives them for a few terminals, padding taken out.
+TEST(TerminalOutput, RealTerminalDescriptionsLeaveTheWantedFrame) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  for (const char* name : {"xterm-256color", "vt100", "screen", "linux"}) {
+    SCOPED_TRACE(name);
+    FILE* out = std::fopen("/dev/null", "w");
+    FILE* in = std::fopen("/dev/null", "r");
+    SCREEN* screen = newterm(name, out, in);
+    if (screen == nullptr) {
+      std::fclose(out), std::fclose(in);
+      ADD_FAILURE() << "no terminfo entry";
+      continue;
+    }
+    set_term(screen);
+    const TerminalCaps caps = CapsOfTerminal();
+    endwin();
+    delscreen(screen);
+    std::fclose(out), std::fclose(in);
+    for (const std::string* s : {&caps.cup, &caps.clear, &caps.el, &caps.rev, &caps.sgr0})
+      EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
+    Terminal t;
+    ShowInTurn(caps, {List(1, 1), List(1, 2), List(2, 3), List(3, 4), List(2, 2), Screen()}, t);
   }
 }
 

@@ -36,8 +36,16 @@ constexpr int kHangUpStatus = 128 + SIGHUP;
 volatile sig_atomic_t g_continued = 0;
 void OnContinue(int) { g_continued = 1; }
 
+// What gives the terminal back its whole screen to scroll and its default colours, kept
+// ready for a crash, when nothing may be computed any more.
+char g_reset[64] = "";
+size_t g_reset_size = 0;
+
 void OnCrash(int sig) {
   // Best effort: give the user a usable terminal before the default action ends us.
+  if (g_reset_size > 0) {
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, g_reset, g_reset_size);
+  }
   endwin();
   raise(sig);
 }
@@ -80,8 +88,10 @@ TerminalConsole::TerminalConsole() {
   crash.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
 
+  // Restarted, so a file read under way goes on; the wait for a key still wakes.
   struct sigaction cont {};
   cont.sa_handler = OnContinue;
+  cont.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &cont, nullptr);
 
   if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("端末を使えません");
@@ -173,6 +183,13 @@ void TerminalConsole::Present() {
   if (!LargeEnough()) {
     ShowTooSmall();
     return;
+  }
+  if (caps_.lines != reset_lines_) {
+    TermState any;
+    const std::string reset = ResetTerminal(caps_, any);
+    g_reset_size = 0;
+    if (reset.size() < sizeof g_reset) std::memcpy(g_reset, reset.data(), reset.size()), g_reset_size = reset.size();
+    reset_lines_ = caps_.lines;
   }
   std::string out;
   if (too_small_ || repaint_) {

@@ -19,11 +19,10 @@ bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list
   list.clear();
   // Setting the index also leaves the table at its end, as a walk of its own moves would.
   table.SetIndex("Normal");
-  if (c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
-    // No whole record is needed: the walk reads the number, and the name only when tested.
+  if (c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
+    // No record is needed at all: the walk reads the numbers from the index.
     bool complete = true;
-    table.ForEachNumber(!c.name.empty(), [&](int number, std::string_view name) {
-      if (!c.name.empty() && name.find(c.name) == std::string_view::npos) return true;
+    table.ForEachNumber(false, [&](int number, std::string_view) {
       if (list.size() == limit) return complete = false;
       list.push_back(number);
       return true;

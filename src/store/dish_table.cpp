@@ -32,7 +32,8 @@ constexpr int kBatchRows = 256;
 constexpr int kCacheKib = 512;
 // While every record is renumbered: the numbers go in in "Mindex" order, which visits the
 // table's pages out of order, so a cache that holds a whole table of ten thousand dishes
-// (about 4.5 MB) reads and writes each page once.
+// (about 4.5 MB) reads and writes each page once. The same holds for the inserts of a
+// transaction, whose names land all over "Mindex".
 constexpr int kWholeTableCacheKib = 16384;
 
 constexpr const char* kSchema = R"sql(
@@ -252,6 +253,8 @@ struct DishTable::Impl {
   bool complete = false;
   bool deleted = false;
   bool in_transaction = false;
+  // The cache has grown for the inserts of the open transaction (WritingCache).
+  bool writing_cache = false;
 
   explicit Impl(const std::string& p) : path(p), index_name(kIndexes[0].name) {
     db = OpenConnection(path);
@@ -492,6 +495,27 @@ struct DishTable::Impl {
     StatementUse use(stmt);
     Step(use);
   }
+
+  // Inserts in a transaction (an import of thousands of dishes) change pages all over the
+  // index "Mindex" until the commit. The browsing cache would write dirty pages to the file
+  // before it (syncing the journal first) to make room, and read them back for the next insert
+  // that lands on them; a cache that holds the whole table writes each page once, at the
+  // commit. Only the pages used are allocated, so a transaction of a few inserts costs no more.
+  // A setting of the connection: what reaches the disk, and when, is as before.
+  void WritingCache() {
+    if (!in_transaction || writing_cache) return;
+    SetCacheKib(kWholeTableCacheKib);
+    writing_cache = true;
+  }
+  // Back to the browsing cache when the transaction has ended; a failure here loses nothing.
+  void BrowsingCache() {
+    if (!writing_cache) return;
+    writing_cache = false;
+    try {
+      SetCacheKib(kCacheKib);
+    } catch (...) {  // also called from the rollback of a destructor
+    }
+  }
 };
 
 void DishTable::Create(const std::string& path) {
@@ -565,6 +589,7 @@ Dish DishTable::Read() const { return impl_->Decode(impl_->Existing("読む")); 
 
 void DishTable::Insert(const Dish& d) {
   const Row row = impl_->Encode(d, 0);
+  impl_->WritingCache();
   StatementUse use(impl_->insert);
   impl_->BindRecord(use.get(), row);
   impl_->Step(use);
@@ -698,6 +723,7 @@ DishTable::Transaction::~Transaction() {
   StatementUse use(t.rollback);
   sqlite3_step(use.get());
   t.in_transaction = false;
+  t.BrowsingCache();
   // The position and the batch may show rows as they were inside the transaction.
   t.ClearPosition();
 }
@@ -708,6 +734,7 @@ void DishTable::Transaction::Commit() {
   t.Run(t.commit);
   t.in_transaction = false;
   done_ = true;
+  t.BrowsingCache();
 }
 
 }  // namespace store

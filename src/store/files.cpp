@@ -256,7 +256,10 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 }
 
 LineSpan DosLineAt(std::string_view text, size_t pos) {
-  const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+  // A plain walk: find_first_of tests every byte by a search of its set, and a search for
+  // the LF first would read the rest of a file of CR line ends again for every line.
+  size_t end = std::min(pos, text.size());
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
   if (end == text.size()) return {end, end};
   const bool cr_lf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
   return {end, end + (cr_lf ? 2 : 1)};

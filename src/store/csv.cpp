@@ -134,11 +134,12 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
   text(7, d.hizuke, kHizukeWidth);
   // Whole ingredients of 20 bytes each end between two characters, so the six side by side
   // are the 120 bytes Normalize would leave.
+  // The memo, set last, lends its buffer to each ingredient in turn: a dish read into the
+  // same Dish as the one before allocates nothing.
   d.zairyou.clear();
-  std::string ingredient;
   for (int i = 1; i <= kIngredients; ++i) {
-    text(7 + i, ingredient, kIngredientWidth);
-    d.zairyou += ingredient;
+    text(7 + i, d.memo, kIngredientWidth);
+    d.zairyou += d.memo;
   }
   text(kItems, d.memo, kMemoWidth);
   return {};

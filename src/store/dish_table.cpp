@@ -151,11 +151,12 @@ void Capture(sqlite3_stmt* s, Row& r) {
   for (int c = 0; c < kColumns; ++c) CaptureColumn(s, c + 1, r, c);
 }
 
-// The row of a record, its texts fitted to their widths as Normalize fits them (without a
-// copy of the whole record: every dish written passes here).
-Row RowOf(int64_t rowid, const Dish& d) {
-  Row r;
+// Makes r the row of a record, its texts fitted to their widths as Normalize fits them
+// (without a copy of the whole record: every dish written passes here). fitted is room for one
+// text; r and fitted kept from row to row allocate nothing after the first.
+void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted) {
   r.rowid = rowid;
+  r.bytes.clear();
   r.bytes.reserve(kNameWidth + kJanruWidth + kBookWidth + kZairyouWidth + kHizukeWidth + kMemoWidth);
   const int ints[][2] = {
       {kNumber, d.number}, {kPage, d.page}, {kJikan, d.jikan}, {kCal, d.cal}, {kCheck, d.check}};
@@ -164,13 +165,11 @@ Row RowOf(int64_t rowid, const Dish& d) {
       {kMizoran, &d.mizoran, kNameWidth},    {kJanru, &d.janru, kJanruWidth},
       {kBook, &d.book, kBookWidth},          {kZairyou, &d.zairyou, kZairyouWidth},
       {kHizuke, &d.hizuke, kHizukeWidth},    {kMemo, &d.memo, kMemoWidth}};
-  std::string fitted;
   for (const auto& [col, text, width] : texts) {
     fitted.assign(*text);
     FitText(fitted, static_cast<size_t>(width));
     r.AddBytes(col, SQLITE_BLOB, fitted);
   }
-  return r;
 }
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -255,6 +254,9 @@ struct DishTable::Impl {
   bool in_transaction = false;
   // The cache has grown for the inserts of the open transaction (WritingCache).
   bool writing_cache = false;
+  // The row Insert binds, and its room for a text: kept, so an import allocates none per dish.
+  Row insert_row;
+  std::string insert_text;
 
   explicit Impl(const std::string& p) : path(p), index_name(kIndexes[0].name) {
     db = OpenConnection(path);
@@ -468,6 +470,13 @@ struct DishTable::Impl {
 
   // The record as written: integers checked, never wrapped; texts at their widths.
   Row Encode(const Dish& d, int64_t rowid) const {
+    Row r;
+    std::string fitted;
+    Encode(d, rowid, r, fitted);
+    return r;
+  }
+  // The same into buffers kept by the caller (RowOf).
+  void Encode(const Dish& d, int64_t rowid, Row& r, std::string& fitted) const {
     const std::pair<const char*, int> ints[] = {{"NUMBER", d.number},
                                                 {"PAGE", d.page},
                                                 {"JIKAN", d.jikan},
@@ -479,7 +488,7 @@ struct DishTable::Impl {
                                    std::to_string(v));
       }
     }
-    return RowOf(rowid, d);
+    RowOf(rowid, d, r, fitted);
   }
 
   const Row& Existing(const char* what) const {
@@ -588,7 +597,8 @@ void DishTable::FindByNumber(int n) {
 Dish DishTable::Read() const { return impl_->Decode(impl_->Existing("読む")); }
 
 void DishTable::Insert(const Dish& d) {
-  const Row row = impl_->Encode(d, 0);
+  Row& row = impl_->insert_row;
+  impl_->Encode(d, 0, row, impl_->insert_text);
   impl_->WritingCache();
   StatementUse use(impl_->insert);
   impl_->BindRecord(use.get(), row);

@@ -268,6 +268,8 @@ LineSpan DosLineAt(std::string_view text, size_t pos) {
 std::vector<std::string> SplitDosLines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
   std::vector<std::string> lines;
+  // Room for the lines of LF or CR LF ends at once, so no line is moved as the vector grows.
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   for (size_t pos = 0; pos < bytes.size();) {
     const LineSpan line = DosLineAt(bytes, pos);
     lines.emplace_back(bytes.substr(pos, line.end - pos));

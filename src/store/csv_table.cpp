@@ -80,7 +80,7 @@ CsvImport ImportCsv(DishTable& table, const std::vector<std::string>& lines, int
     }
     d.number = highest + k;
     d.check = check;
-    table.Insert(d);
+    table.InsertNormalized(d);  // FillDish fitted the texts
     ++result.dishes;
     used += n;
     return true;

@@ -153,8 +153,9 @@ void Capture(sqlite3_stmt* s, Row& r) {
 
 // Makes r the row of a record, its texts fitted to their widths as Normalize fits them
 // (without a copy of the whole record: every dish written passes here). fitted is room for one
-// text; r and fitted kept from row to row allocate nothing after the first.
-void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted) {
+// text; r and fitted kept from row to row allocate nothing after the first. With normalized,
+// a text of its width is taken as fitted already.
+void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted, bool normalized) {
   r.rowid = rowid;
   r.bytes.clear();
   r.bytes.reserve(kNameWidth + kJanruWidth + kBookWidth + kZairyouWidth + kHizukeWidth + kMemoWidth);
@@ -166,6 +167,10 @@ void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted) {
       {kBook, &d.book, kBookWidth},          {kZairyou, &d.zairyou, kZairyouWidth},
       {kHizuke, &d.hizuke, kHizukeWidth},    {kMemo, &d.memo, kMemoWidth}};
   for (const auto& [col, text, width] : texts) {
+    if (normalized && text->size() == static_cast<size_t>(width)) {
+      r.AddBytes(col, SQLITE_BLOB, *text);
+      continue;
+    }
     fitted.assign(*text);
     FitText(fitted, static_cast<size_t>(width));
     r.AddBytes(col, SQLITE_BLOB, fitted);
@@ -472,11 +477,11 @@ struct DishTable::Impl {
   Row Encode(const Dish& d, int64_t rowid) const {
     Row r;
     std::string fitted;
-    Encode(d, rowid, r, fitted);
+    Encode(d, rowid, r, fitted, false);
     return r;
   }
   // The same into buffers kept by the caller (RowOf).
-  void Encode(const Dish& d, int64_t rowid, Row& r, std::string& fitted) const {
+  void Encode(const Dish& d, int64_t rowid, Row& r, std::string& fitted, bool normalized) const {
     const std::pair<const char*, int> ints[] = {{"NUMBER", d.number},
                                                 {"PAGE", d.page},
                                                 {"JIKAN", d.jikan},
@@ -488,7 +493,7 @@ struct DishTable::Impl {
                                    std::to_string(v));
       }
     }
-    RowOf(rowid, d, r, fitted);
+    RowOf(rowid, d, r, fitted, normalized);
   }
 
   const Row& Existing(const char* what) const {
@@ -516,6 +521,8 @@ struct DishTable::Impl {
     SetCacheKib(kWholeTableCacheKib);
     writing_cache = true;
   }
+  // DishTable::Insert and InsertNormalized.
+  void Insert(const Dish& d, bool normalized);
   // Back to the browsing cache when the transaction has ended; a failure here loses nothing.
   void BrowsingCache() {
     if (!writing_cache) return;
@@ -596,16 +603,20 @@ void DishTable::FindByNumber(int n) {
 
 Dish DishTable::Read() const { return impl_->Decode(impl_->Existing("読む")); }
 
-void DishTable::Insert(const Dish& d) {
-  Row& row = impl_->insert_row;
-  impl_->Encode(d, 0, row, impl_->insert_text);
-  impl_->WritingCache();
-  StatementUse use(impl_->insert);
-  impl_->BindRecord(use.get(), row);
-  impl_->Step(use);
+void DishTable::Insert(const Dish& d) { impl_->Insert(d, false); }
+void DishTable::InsertNormalized(const Dish& d) { impl_->Insert(d, true); }
+
+void DishTable::Impl::Insert(const Dish& d, bool normalized) {
+  Row& row = insert_row;
+  Encode(d, 0, row, insert_text, normalized);
+  WritingCache();
+  StatementUse use(insert);
+  BindRecord(use.get(), row);
+  Step(use);
   // The new row may fall between the position and the end of the batch.
-  impl_->DropAhead();
+  DropAhead();
 }
+
 
 void DishTable::Update(const Dish& d) {
   Row row = impl_->Encode(d, impl_->Existing("更新する").rowid);

@@ -59,6 +59,9 @@ class DishTable {
   Dish Read() const;
   // Adds a record. Leaves the position where it was (callers move before the next read).
   void Insert(const Dish& d);
+  // The same for a dish whose texts are at their widths as Normalize leaves them (an import's
+  // dishes, made by csv::FillDish): a text of its width is stored as it is, not fitted again.
+  void InsertNormalized(const Dish& d);
   // Replaces / removes the record at the position.
   void Update(const Dish& d);
   void Delete();

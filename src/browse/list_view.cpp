@@ -96,20 +96,24 @@ void DrawListRows(program::Program& p) {
   RefreshCurrentDish(p);
 }
 
-void RefreshCurrentDish(program::Program& p) {
-  store::Dish d;
-  const bool any = !p.list.empty();
-  if (any) {
-    p.UseIndex("Normal");
-    d = ReadEntry(p, p.current_entry());
+std::optional<store::Dish> DishUnderCursor(program::Program& p) {
+  if (p.list.empty()) return std::nullopt;
+  p.UseIndex("Normal");
+  return ReadEntry(p, p.current_entry());
+}
+
+std::optional<store::Dish> RefreshCurrentDish(program::Program& p) {
+  std::optional<store::Dish> d = DishUnderCursor(p);
+  if (d) {
     p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
     p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
-    p.con.Print(FormatListLine(d));
+    p.con.Print(FormatListLine(*d));
   }
-  if (p.hold_detail) return;
-  p.current = CurrentFields(any ? &d : nullptr, p.widths);
+  if (p.hold_detail) return d;
+  p.current = CurrentFields(d ? &*d : nullptr, p.widths);
   DrawDetailArea(p);
+  return d;
 }
 
 void DrawDetailArea(program::Program& p) {

@@ -2,6 +2,7 @@
 // the frame (header, status, condition, help and title rows) and the list-cursor moves.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,7 +23,12 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
 program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWidths& w = {});
 
 void DrawListRows(program::Program& p);
-void RefreshCurrentDish(program::Program& p);
+// The record under the list cursor, which also becomes the table's current record; nullopt
+// for an empty list.
+std::optional<store::Dish> DishUnderCursor(program::Program& p);
+// Shows the dish under the cursor as the bar and, unless the detail is held, in the detail
+// area and the current-dish fields. Returns the record it showed (nullopt: an empty list).
+std::optional<store::Dish> RefreshCurrentDish(program::Program& p);
 void DrawDetailArea(program::Program& p);
 void RedrawListFrame(program::Program& p);
 

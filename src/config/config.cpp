@@ -27,9 +27,7 @@ size_t FindAtCharacter(std::string_view text, std::string_view needle) {
   size_t i = 0;
   while (i < text.size()) {
     if (text.substr(i, needle.size()) == needle) return i;
-    bool pair = tui::sjis::IsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size() &&
-                tui::sjis::IsTrail(static_cast<uint8_t>(text[i + 1]));
-    i += pair ? 2 : 1;
+    i += tui::sjis::CharLength(text, i);
   }
   return std::string_view::npos;
 }
@@ -54,11 +52,7 @@ store::Status ReadFileLines(const std::string& path, std::vector<std::string>& l
   std::string bytes;
   store::Status read = store::ReadFile(path, bytes, kMaxConfigBytes);
   if (!read.ok()) return read;
-  bytes.resize(std::min(bytes.find('\x1A'), bytes.size()));
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) bytes[i] = '\n';
-  }
-  lines = store::SplitLines(bytes);
+  lines = store::SplitDosLines(bytes);
   return read;
 }
 

@@ -104,15 +104,6 @@ int HighestNumber(Program& p) {
   return p.table->Read().number;
 }
 
-// The record under the list cursor, which also becomes the table's current record.
-std::optional<store::Dish> DishUnderCursor(Program& p) {
-  if (p.list.empty()) return std::nullopt;
-  p.UseIndex("Normal");
-  p.table->FindByNumber(p.list.current_number());
-  if (p.table->AtEnd()) return std::nullopt;
-  return p.table->Read();
-}
-
 void ShowPrompt(Program& p, const FieldSpec& f) {
   p.msg.ShowMessage(Sj(f.prompt), 24, p.palette.slot[7], p.palette.slot[4]);
 }
@@ -180,7 +171,7 @@ bool EnterOneDish(Program& p, EntryMode mode) {
   if (mode == EntryMode::kNew) {
     p.current = browse::CurrentFields(nullptr, p.widths);
   } else {
-    src.Set(DishUnderCursor(p));
+    src.Set(browse::DishUnderCursor(p));
   }
   browse::DrawDetailArea(p);
 
@@ -199,8 +190,7 @@ bool EnterOneDish(Program& p, EntryMode mode) {
     if (letter == "l") {
       if (i == kName) {
         // Copies the highlighted dish, every field and its date included.
-        browse::RefreshCurrentDish(p);
-        src.Set(DishUnderCursor(p));
+        src.Set(browse::RefreshCurrentDish(p));
         continue;
       }
       i = i == kFirstIngredient ? kCal : i - 1;

@@ -31,8 +31,7 @@ void EnterLastCooked(program::Program& p) {
   if (ending != 'e') {
     // The dish is found again by its number rather than trusting whatever record the table
     // last stood on.
-    p.table->FindByNumber(p.list.current_number());
-    p.table->Update(WithLastCooked(p.table->Read(), date));
+    p.table->Update(WithLastCooked(*browse::DishUnderCursor(p), date));
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);

@@ -22,7 +22,7 @@ bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list
   if (c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
     // No record is needed at all: the walk reads the numbers from the index.
     bool complete = true;
-    table.ForEachNumber(false, [&](int number, std::string_view) {
+    table.ForEachNumber([&](int number) {
       if (list.size() == limit) return complete = false;
       list.push_back(number);
       return true;

@@ -242,9 +242,9 @@ struct DishTable::Impl {
   std::array<IndexStatements, 2> moves;
   SqliteStmt number_in_order;
   SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
-  // The walks of ForEachNumber: the numbers alone come from the index "Normal" without
+  // The walk of ForEachNumber: the numbers alone come from the index "Normal" without
   // touching the table.
-  SqliteStmt walk_numbers, walk_names;
+  SqliteStmt walk_numbers;
   // The walk of ForEachInFileOrder, in rowid order: no index, no ORDER BY.
   SqliteStmt walk_file_order;
 
@@ -287,7 +287,6 @@ struct DishTable::Impl {
       count = Prepare("SELECT count(*) FROM MN");
       walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
       walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU FROM MN");
-      walk_names = Prepare("SELECT rowid, NUMBER, MIZORAN FROM MN ORDER BY NUMBER, rowid");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
           "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
@@ -649,25 +648,14 @@ void DishTable::Delete() {
   impl_->deleted = true;
 }
 
-void DishTable::ForEachNumber(bool with_name,
-                              const std::function<bool(int number, std::string_view name)>& f) {
-  StatementUse use(with_name ? impl_->walk_names : impl_->walk_numbers);
+void DishTable::ForEachNumber(const std::function<bool(int number)>& f) {
+  StatementUse use(impl_->walk_numbers);
   Row r;
-  std::string mizoran;
   while (impl_->Step(use)) {
     r.rowid = sqlite3_column_int64(use.get(), 0);
     r.bytes.clear();
     CaptureColumn(use.get(), 1, r, kNumber);
-    const int number = impl_->Int(r, kNumber);
-    std::string_view name;
-    if (with_name) {
-      CaptureColumn(use.get(), 2, r, kMizoran);
-      impl_->Text(r, kMizoran, mizoran);
-      // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
-      FitText(mizoran, kNameWidth);
-      name = mizoran;
-    }
-    if (!f(number, name)) return;
+    if (!f(impl_->Int(r, kNumber))) return;
   }
 }
 

@@ -75,11 +75,10 @@ class DishTable {
   // writing nothing, when there are more records than 16-bit numbers allow. Leaves no position.
   int NumberInNameOrder();
 
-  // Walks every record in "Normal" order reading only its NUMBER, and its MIZORAN when
-  // with_name ("" otherwise), both as Read gives them: all the dish list needs when no
-  // condition but the name is set, in one statement instead of a record per move. The
-  // position is neither used nor moved. Stops when f returns false.
-  void ForEachNumber(bool with_name, const std::function<bool(int number, std::string_view name)>& f);
+  // Walks every record in "Normal" order reading only its NUMBER, as Read gives it, from the
+  // index alone: all the dish list needs when no condition is set, in one statement instead of
+  // a record per move. The position is neither used nor moved. Stops when f returns false.
+  void ForEachNumber(const std::function<bool(int number)>& f);
 
   // The texts a walk reads besides NUMBER.
   struct TextFields {

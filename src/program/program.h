@@ -67,7 +67,6 @@ struct Program {
 
   MenuState menu;
   FepState fep;
-  bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
 

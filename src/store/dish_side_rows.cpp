@@ -31,6 +31,8 @@ void ForgetStaleFrom(const DishTable& table, int first) {
   }
 }
 
+namespace {
+
 NumbersByRow TakeNumbers(const DishTable& table) {
   NumbersByRow out;
   TableSql(table, "SELECT rowid, NUMBER FROM MN ORDER BY rowid").Run([&](sqlite3_stmt* s) {
@@ -39,12 +41,17 @@ NumbersByRow TakeNumbers(const DishTable& table) {
   return out;
 }
 
-void FollowNewNumbers(const DishTable& table, const NumbersByRow& before) {
+}  // namespace
+
+NumbersByRow BeforeNewNumbers(const DishTable& table) {
   for (const char* t : kSideTables) {
-    const std::string sql = std::string("DELETE FROM ") + t +
-                            " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)";
+    const std::string sql = std::string("DELETE FROM ") + t + " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)";
     TableSql(table, sql.c_str()).Run();
   }
+  return TakeNumbers(table);
+}
+
+void FollowNewNumbers(const DishTable& table, const NumbersByRow& before) {
   const NumbersByRow after = TakeNumbers(table);
   // The same rows in the same order: nothing else writes inside the transaction.
   std::unordered_map<long long, long long> moved;

@@ -19,12 +19,13 @@ void ForgetDish(const DishTable& table, int number);
 // which a new dish taking one of those numbers must not inherit. Call it before inserting.
 void ForgetStaleFrom(const DishTable& table, int first);
 
-// Every record's NUMBER by rowid, taken before the numbers change.
+// Every record's NUMBER by rowid, taken before the numbers change, in the transaction that
+// changes them. Rows of numbers no record holds are dropped first: they would otherwise fall
+// to whichever dish gets that number.
 using NumbersByRow = std::vector<std::pair<long long, long long>>;
-NumbersByRow TakeNumbers(const DishTable& table);
-// After the numbers changed (in the same transaction as TakeNumbers): moves each number's rows
-// to the new number of the first record (by rowid) that held it, and drops the rows of
-// numbers no record held, which would otherwise fall to whichever dish gets that number.
+NumbersByRow BeforeNewNumbers(const DishTable& table);
+// After the numbers changed, in the same transaction: moves each number's rows to the new
+// number of the first record (by rowid) that held it.
 void FollowNewNumbers(const DishTable& table, const NumbersByRow& before);
 
 }  // namespace store

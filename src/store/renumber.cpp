@@ -7,7 +7,7 @@ namespace store {
 int Renumber(DishTable& table) {
   if (table.CurrentIndexName() != "Mindex") table.SetIndex("Mindex");
   DishTable::Transaction work(table);
-  const NumbersByRow before = TakeNumbers(table);
+  const NumbersByRow before = BeforeNewNumbers(table);
   const int changed = table.NumberInNameOrder();
   FollowNewNumbers(table, before);
   work.Commit();

@@ -7,6 +7,7 @@
 
 #include "store/cooked_day.h"
 #include "store/cooking_log.h"
+#include "store/dish_list.h"
 #include "store/dish_side_rows.h"
 #include "store/dish_table.h"
 #include "store/marks.h"
@@ -115,6 +116,27 @@ TEST_F(SideRowsTest, VersionTwoFileMissingATableGetsItBackAndLaterVersionsAreRef
   EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"3"});
 }
 
+TEST_F(SideRowsTest, LongestAgoOrderUnderAConditionAndALimit) {
+  DishTable t(path_);
+  const std::pair<const char*, const char*> dishes[] = {
+      {"x", "261220"}, {"x", "   512"}, {"x", "930512"}, {"y", "000101"}, {"x", "930512"}, {"x", "      "}};
+  int n = 0;
+  for (const auto& [janru, date] : dishes) {
+    Dish d = RawDish(++n, "dish", janru);
+    d.hizuke = date;
+    t.Insert(d);
+  }
+  std::vector<int> list;
+  EXPECT_TRUE(CollectDishes(t, {}, list, 10, ListOrder::kLongestAgo));
+  EXPECT_EQ(list, (std::vector<int>{3, 5, 4, 1, 2, 6}));
+  Conditions c;
+  c.janru = "x" + std::string(19, ' ');
+  EXPECT_TRUE(CollectDishes(t, c, list, 10, ListOrder::kLongestAgo));
+  EXPECT_EQ(list, (std::vector<int>{3, 5, 1, 2, 6}));
+  EXPECT_FALSE(CollectDishes(t, c, list, 2, ListOrder::kLongestAgo));
+  EXPECT_EQ(list, (std::vector<int>{3, 5}));
+}
+
 TEST_F(SideRowsTest, HistoryListsNewestFirstAndKeepsOnlyValidDays) {
   DishTable t(path_);
   CookingLog log(t);
@@ -139,31 +161,31 @@ TEST_F(SideRowsTest, MarksSetClearAndList) {
   EXPECT_TRUE(MarkedNumbers(t).empty());
 }
 
-// Three dishes out of name order, each with history and the middle one marked; an orphan
-// (number 9, no dish) as another tool might leave. Renumbering puts them in name order.
+// Dishes out of name order with a gap, with history and a mark; an orphan (number 9, no
+// dish) as another tool might leave. Renumbering puts them in name order.
 TEST_F(SideRowsTest, RenumberMovesHistoryAndMarksWithTheirDishAndDropsOrphans) {
   DishTable t(path_);
   t.Insert(RawDish(1, "c"));
   t.Insert(RawDish(2, "a"));
-  t.Insert(RawDish(3, "b"));
-  t.Insert(RawDish(3, "b2"));  // a duplicate number: its rows belong to the first record
+  t.Insert(RawDish(5, "b"));
+  t.Insert(RawDish(5, "b2"));  // a duplicate number: its rows belong to the first record
   CookingLog log(t);
   log.Add(1, "261201");
   log.Add(2, "261202");
   log.Add(2, "251202");
-  log.Add(3, "261203");
+  log.Add(5, "261203");
   log.Add(9, "261209");
-  Mark(t, 2);
+  Mark(t, 5);
   Mark(t, 9);
-  EXPECT_EQ(Renumber(t), 3);  // b2 keeps 3
+  EXPECT_EQ(Renumber(t), 4);
   // a=1, b=2, b2=3, c=4.
   EXPECT_EQ(Cooked(), (std::vector<std::string>{"1|2025-12-02", "1|2026-12-02", "2|2026-12-03",
                                                 "4|2026-12-01"}));
-  EXPECT_EQ(Marked(), std::vector<std::string>{"1"});
+  EXPECT_EQ(Marked(), std::vector<std::string>{"2"});
   // Again: nothing moves.
   EXPECT_EQ(Renumber(t), 0);
   EXPECT_EQ(Cooked().size(), 4u);
-  EXPECT_EQ(Marked(), std::vector<std::string>{"1"});
+  EXPECT_EQ(Marked(), std::vector<std::string>{"2"});
 }
 
 TEST_F(SideRowsTest, ForgettingADishOrStaleNumbersKeepsRowsOfDishesThatRemain) {

@@ -84,7 +84,7 @@ void CsvImport(const Setup& s) {
     store::DishTable table(ours_db);
     std::string bytes;
     if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
-    const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
+    const store::CsvImport result = store::ImportCsv(table, bytes, kDishes);
     if (!result.status.ok() || result.dishes != kDishes)
       throw std::runtime_error("the import added " + std::to_string(result.dishes) + " dishes");
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "tui/whole_chars.h"
 
 namespace store::csv {
 namespace {
@@ -121,7 +122,7 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
   // without walking the ingredients again for each one set.
   auto text = [&](int k, std::string& field, int width) {
     field.assign(item(k));
-    FitText(field, static_cast<size_t>(width));
+    tui::FitInPlace(field, static_cast<size_t>(width));
   };
   text(1, d.mizoran, kNameWidth);
   text(2, d.janru, kJanruWidth);

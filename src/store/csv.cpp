@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tui/sjis.h"
+#include "tui/whole_chars.h"
 
 namespace store::csv {
 namespace {
@@ -185,7 +186,7 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
   // without walking the ingredients again for each one set.
   auto text = [&](int k, std::string& field, int width) {
     field.assign(item(k));
-    FitText(field, static_cast<size_t>(width));
+    tui::FitInPlace(field, static_cast<size_t>(width));
   };
   text(1, d.mizoran, kNameWidth);
   text(2, d.janru, kJanruWidth);

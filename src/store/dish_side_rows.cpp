@@ -1,7 +1,5 @@
 #include "store/dish_side_rows.h"
 
-#include <unordered_map>
-
 #include "store/table_sql.h"
 
 namespace store {
@@ -31,46 +29,35 @@ void ForgetStaleFrom(const DishTable& table, int first) {
   }
 }
 
-namespace {
-
-NumbersByRow TakeNumbers(const DishTable& table) {
-  NumbersByRow out;
-  TableSql(table, "SELECT rowid, NUMBER FROM MN ORDER BY rowid").Run([&](sqlite3_stmt* s) {
-    out.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1));
-  });
-  return out;
+bool BeforeNewNumbers(const DishTable& table) {
+  bool any = false;
+  for (const char* t : kSideTables) {
+    const std::string drop = std::string("DELETE FROM ") + t + " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)";
+    TableSql(table, drop.c_str()).Run();
+    const std::string left = std::string("SELECT EXISTS (SELECT 1 FROM ") + t + ")";
+    any |= TableSql(table, left.c_str()).Value() != 0;
+  }
+  if (!any) return false;
+  // A table of the connection alone, gone with it; the transaction's rollback takes it back too.
+  RunSql(table, "CREATE TEMP TABLE IF NOT EXISTS old_numbers (id INTEGER PRIMARY KEY, old INTEGER NOT NULL)");
+  RunSql(table, "DELETE FROM temp.old_numbers");
+  RunSql(table, "INSERT INTO temp.old_numbers SELECT rowid, NUMBER FROM MN");
+  return true;
 }
 
-}  // namespace
-
-NumbersByRow BeforeNewNumbers(const DishTable& table) {
+void FollowNewNumbers(const DishTable& table) {
   for (const char* t : kSideTables) {
-    const std::string sql = std::string("DELETE FROM ") + t + " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)";
-    TableSql(table, sql.c_str()).Run();
-  }
-  return TakeNumbers(table);
-}
-
-void FollowNewNumbers(const DishTable& table, const NumbersByRow& before) {
-  const NumbersByRow after = TakeNumbers(table);
-  // The same rows in the same order: nothing else writes inside the transaction.
-  std::unordered_map<long long, long long> moved;
-  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    moved.emplace(before[i].second, after[i].second);  // the first record of a number wins
-  }
-  for (const char* t : kSideTables) {
-    const std::string park = std::string("UPDATE ") + t + " SET NUMBER = ?2 WHERE NUMBER = ?1";
-    TableSql parking(table, park.c_str());
-    bool any = false;
-    for (const auto& [from, to] : moved) {
-      if (from == to) continue;
-      parking.Bind(1, from).Bind(2, to + kParked).Run();
-      any = true;
-    }
-    if (!any) continue;
+    // Each old number to the new number of its first record, where they differ.
+    const std::string park = std::string("UPDATE ") + t + " SET NUMBER = m.new + ?1 FROM "
+        "(SELECT f.old AS old, MN.NUMBER AS new FROM "
+        "(SELECT old, min(id) AS id FROM temp.old_numbers GROUP BY old) AS f "
+        "JOIN MN ON MN.rowid = f.id WHERE f.old IS NOT MN.NUMBER) AS m "
+        "WHERE " + t + ".NUMBER = m.old";
+    TableSql(table, park.c_str()).Bind(1, kParked).Run();
     const std::string unpark = std::string("UPDATE ") + t + " SET NUMBER = NUMBER - ?1 WHERE NUMBER >= ?1";
     TableSql(table, unpark.c_str()).Bind(1, kParked).Run();
   }
+  RunSql(table, "DELETE FROM temp.old_numbers");
 }
 
 }  // namespace store

@@ -3,9 +3,6 @@
 // and every removal of a dish removes them, inside the caller's transaction.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "store/dish_table.h"
 
 namespace store {
@@ -19,13 +16,12 @@ void ForgetDish(const DishTable& table, int number);
 // which a new dish taking one of those numbers must not inherit. Call it before inserting.
 void ForgetStaleFrom(const DishTable& table, int first);
 
-// Every record's NUMBER by rowid, taken before the numbers change, in the transaction that
-// changes them. Rows of numbers no record holds are dropped first: they would otherwise fall
-// to whichever dish gets that number.
-using NumbersByRow = std::vector<std::pair<long long, long long>>;
-NumbersByRow BeforeNewNumbers(const DishTable& table);
-// After the numbers changed, in the same transaction: moves each number's rows to the new
-// number of the first record (by rowid) that held it.
-void FollowNewNumbers(const DishTable& table, const NumbersByRow& before);
+// Sort and renumber, in the transaction that changes the numbers: before the change, drops
+// the rows of numbers no record holds (they would otherwise fall to whichever dish gets that
+// number) and notes every record's number by rowid; returns false when no row is left to
+// follow, and FollowNewNumbers need not run. After the change, FollowNewNumbers moves each
+// number's rows to the new number of the first record (by rowid) that held it.
+bool BeforeNewNumbers(const DishTable& table);
+void FollowNewNumbers(const DishTable& table);
 
 }  // namespace store

@@ -7,9 +7,9 @@ namespace store {
 int Renumber(DishTable& table) {
   if (table.CurrentIndexName() != "Mindex") table.SetIndex("Mindex");
   DishTable::Transaction work(table);
-  const NumbersByRow before = BeforeNewNumbers(table);
+  const bool follow = BeforeNewNumbers(table);
   const int changed = table.NumberInNameOrder();
-  FollowNewNumbers(table, before);
+  if (follow && changed > 0) FollowNewNumbers(table);
   work.Commit();
   return changed;
 }

@@ -32,10 +32,11 @@ void ForgetStaleFrom(const DishTable& table, int first) {
 bool BeforeNewNumbers(const DishTable& table) {
   bool any = false;
   for (const char* t : kSideTables) {
+    const std::string rows = std::string("SELECT EXISTS (SELECT 1 FROM ") + t + ")";
+    if (TableSql(table, rows.c_str()).Value() == 0) continue;
     const std::string drop = std::string("DELETE FROM ") + t + " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)";
     TableSql(table, drop.c_str()).Run();
-    const std::string left = std::string("SELECT EXISTS (SELECT 1 FROM ") + t + ")";
-    any |= TableSql(table, left.c_str()).Value() != 0;
+    any |= TableSql(table, rows.c_str()).Value() != 0;
   }
   if (!any) return false;
   // A table of the connection alone, gone with it; the transaction's rollback takes it back too.

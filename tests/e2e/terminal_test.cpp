@@ -1,6 +1,8 @@
 // The real terminal under tmux: the same screen as the script mode, the PC keys, and exit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -79,6 +81,86 @@ TEST(Terminal, KeysAreIgnoredWhileTheTerminalIsTooSmall) {
   tmux.Keys("Escape");
   tmux.Keys("Enter");
   EXPECT_TRUE(tmux.Ended());
+}
+
+bool DetailShows(const std::vector<std::string>& rows, const std::string& name) {
+  return rows[18].find(name) != std::string::npos;
+}
+
+// Ctrl+\ (the quit character) would end the run on the spot and Ctrl+S (flow control) stop
+// the screen until Ctrl+Q: both arrive as keys that do nothing, and the next key acts.
+TEST(Terminal, CtrlBackslashAndCtrlSAreOrdinaryKeys) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼"), MakeDish(3, "カレー")});
+  Tmux tmux(f.path());
+  ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+  tmux.Keys("'C-\\'");  // 0x1C
+  tmux.Keys("Down");
+  EXPECT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "親子丼"); }), "親子丼"));
+  tmux.Keys("C-s");  // 0x13
+  tmux.Keys("Down");
+  EXPECT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "カレー"); }), "カレー"));
+  EXPECT_TRUE(tmux.Alive());
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.Ended());
+}
+
+// The user's own terminal settings (quit character, flow control) are theirs again while the
+// program is suspended and after it ends; on resume the program's come back.
+TEST(Terminal, SuspensionAndExitGiveTheUsersTerminalSettingsBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼")});
+  Tmux tmux(Tmux::Shell{}, f.path());
+  auto shell = [&](const std::string& command, const std::string& file) {
+    tmux.Keys("-l '" + command + " > " + file + "'");
+    tmux.Keys("Enter");
+    tmux.WaitUntil([&](const auto&) { return f.dir().Exists(file) && !f.dir().Read(file).empty(); });
+    return f.dir().Read(file);
+  };
+  const std::string before = shell("stty -a", "before.txt");
+  ASSERT_NE(before.find("quit = ^\\;"), std::string::npos) << before;
+  ASSERT_NE(before.find(" ixon"), std::string::npos) << before;
+
+  tmux.Keys("-l '\"$BANSAN\"'");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+  tmux.Keys("C-z");
+  ASSERT_TRUE(Contains(tmux.WaitUntil([](const auto& r) { return Contains(r, "Stopped"); }), "Stopped"));
+  EXPECT_EQ(shell("stty -a", "suspended.txt"), before);
+  tmux.Keys("-l fg");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(Contains(tmux.WaitUntil([](const auto& r) { return Contains(r, "DataFile:"); }), "DataFile:"));
+  tmux.Keys("'C-\\'");
+  tmux.Keys("Down");
+  EXPECT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "親子丼"); }), "親子丼"))
+      << "Ctrl+\\ after the resume";
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_FALSE(Contains(tmux.WaitUntil([](const auto& r) { return !Contains(r, "DataFile:"); }), "DataFile:"));
+  EXPECT_EQ(shell("stty -a", "after.txt"), before);
+}
+
+// A quit or terminate signal sent from elsewhere ends the run as a hang-up does: the
+// terminal is given back, the database closed (no journal left), status 128 + the signal.
+TEST(Terminal, QuitAndTerminateSignalsEndTheRunCleanly) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const int sig : {SIGQUIT, SIGTERM}) {
+    Folder f;
+    f.Dishes({MakeDish(1, "肉じゃが")});
+    Tmux tmux(f.path(), "", "; echo $? > status; sleep 20");
+    ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+    const int pid = tmux.ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    const auto rows = tmux.WaitUntil([&](const auto&) { return f.dir().Exists("status"); });
+    EXPECT_EQ(f.dir().Read("status"), std::to_string(128 + sig) + "\n") << sig;
+    EXPECT_FALSE(Contains(rows, "DataFile:")) << "the program's screen is still shown, signal " << sig;
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ-journal")) << sig;
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ-wal")) << sig;
+  }
 }
 
 // Input that ends (a closed pipe, /dev/null) ends the program as a hang-up does, instead of

@@ -65,6 +65,11 @@ class Console {
   virtual void Flush() {}
   // Called once start-up has discarded waiting keys: from here on keys are delivered.
   virtual void StartInput() {}
+  // The rows of the screen the user sees: all 25, or 24 on a terminal of 24 rows, which leaves
+  // out row 25 (the title). The screen itself always has 25.
+  virtual int ShownRows() const { return Screen::kRows; }
+  // Whether SHIFT is held for the key just polled (key number 0 or 1).
+  bool ShiftHeld() const { return KeySense(0) != 0 || KeySense(1) != 0; }
 
   int cursor_row() const { return row_; }
   int cursor_col() const { return col_; }

@@ -178,10 +178,17 @@ void TerminalConsole::Restore() {
   signal_fd_ = -1;
 }
 
-bool TerminalConsole::LargeEnough() const { return LINES >= Screen::kRows && COLS >= Screen::kCols; }
+// Row 25 holds only the title, so a terminal of 24 rows (the usual default window) shows
+// everything that matters; the title is then left out.
+constexpr int kFewestRows = Screen::kRows - 1;
+
+bool TerminalConsole::LargeEnough() const { return LINES >= kFewestRows && COLS >= Screen::kCols; }
+
+int TerminalConsole::ShownRows() const { return LINES < Screen::kRows ? kFewestRows : Screen::kRows; }
 
 void TerminalConsole::ShowTooSmall() {
-  const std::string notice = "端末を 80×25 以上に広げてください (いま " + std::to_string(COLS) + "×" +
+  const std::string notice = "端末を " + std::to_string(Screen::kCols) + "×" + std::to_string(kFewestRows) +
+                             " 以上に広げてください (いま " + std::to_string(COLS) + "×" +
                              std::to_string(LINES) + ")";
   if (too_small_ && notice == notice_shown_) return;
   too_small_ = true;

@@ -31,6 +31,7 @@ class TerminalConsole : public Console {
   DateTime Now() const override;
   void Idle() override;
   void Flush() override { Present(); }
+  int ShownRows() const override;
 
   // Gives the terminal back (also done by the destructor).
   void Restore();

@@ -7,6 +7,7 @@
 
 #include "key_console.h"
 #include "tui/keys.h"
+#include "tui/numeric_editor.h"
 #include "tui/sjis.h"
 
 namespace tui {
@@ -82,6 +83,39 @@ TEST(LineEditStep, FieldKeepsWholeCharacters) {
       {"a lone lead byte key is ignored", "abc", 1, true, {"\x83"}, "ze", "abc", 1, 0},
       {"a lead byte with no trail is ignored", "abc", 1, true, {std::string("\x83\x20")}, "ze", "abc", 1, 0},
   });
+}
+
+// On a field of digits the two editors take the same keys the same way; each case runs
+// against both steps.
+TEST(EditSteps, BothEditorsEditDigitsAlike) {
+  const std::vector<StepCase> cases = {
+      {"typed into the page field", "    ", 1, true, {"1", "2", "3"}, "ze", "123 ", 4, 0},
+      {"BS after typing 123 erases the 3", "    ", 1, true, {"1", "2", "3", "\b"}, "ze", "12  ", 3, 0},
+      {"BS twice", "123 ", 4, true, {"\b", "\b"}, "ze", "1   ", 2, 0},
+      {"BS on a filled last place blanks it, then erases", "1234", 4, true, {"\b", "\b"}, "ze", "12  ", 3, 0},
+      {"BS in the middle", "1234", 3, true, {"\b"}, "ze", "134 ", 2, 0},
+      {"insert moves the rest right", "125 ", 2, true, {"9"}, "ze", "1925", 3, 0},
+      {"insert into a full field drops the last", "1234", 1, true, {"9"}, "ze", "9123", 2, 0},
+      {"overwrite", "125 ", 2, false, {"9"}, "ze", "195 ", 3, 0},
+      {"typing on the last place replaces it", "1234", 4, true, {"9"}, "ze", "1239", 4, 0},
+      {"DEL", "1234", 2, true, {kDel}, "ze", "134 ", 2, 0},
+      {"DEL on the last place", "1234", 4, true, {kDel}, "ze", "123 ", 4, 0},
+      {"right and left", "123 ", 1, true, {kRight, kRight, kRight, kRight, kLeft}, "ze", "123 ", 3, 0},
+      {"left stays on the first place", "12", 1, true, {kLeft}, "ze", "12", 1, 0},
+      {"CLR", "123 ", 3, true, {kClr}, "ze", "    ", 1, 0},
+      {"CTRL+K", "123 ", 3, true, {"\x0b"}, "ze", "123 ", 1, 0},
+      {"INS toggles, twice back", "12  ", 1, true, {kIns, "9", kIns, "8"}, "ze", "982 ", 3, 0},
+      {"RET", "12", 2, true, {"\r"}, "ze", "12", 2, 'z'},
+      {"ESC", "12", 2, true, {"\x1b"}, "ze", "12", 2, 'e'},
+      {"right ends on the last place", "12", 2, true, {kRight}, "zr", "12", 2, 'r'},
+      {"left ends on the first place", "12", 1, true, {kLeft}, "zl", "12", 1, 'l'},
+      {"up, down, paging, HELP, TAB", "12", 1, true, {kUp}, "zu", "12", 1, 'u'},
+      {"keys not in the set do nothing", "12", 1, true, {kUp, kDown, kHelp, kF1, "\t"}, "ze", "12", 1, 0},
+  };
+  SCOPED_TRACE("line editor");
+  RunStepCases(cases, LineEditStep);
+  SCOPED_TRACE("numeric editor");
+  RunStepCases(cases, NumberEditStep);
 }
 
 TEST(EditLine, DrawsTheFieldAndShowsTheMode) {

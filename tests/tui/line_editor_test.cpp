@@ -137,6 +137,54 @@ TEST(EditLine, DrawsTheFieldAndShowsTheMode) {
   EXPECT_EQ(con.screen().At(5, 10).attr, kAttrWhite);
 }
 
+TEST(ScrollFirst, KeepsTheCursorInSightAndStartsOnACharacter) {
+  const std::string a = J(u8"ア"), x20(20, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    int pos, first, want;
+  } cases[] = {
+      {"a text that fits never scrolls", "abcdefghijkl", 12, 0, 0},
+      {"cursor in sight: no scroll", x20, 10, 5, 5},
+      {"cursor past the right edge: one place", x20, 13, 0, 1},
+      {"cursor on the last byte", x20, 20, 0, 8},
+      {"cursor left of the view: it starts there", x20, 3, 5, 2},
+      {"a double-byte character under the cursor comes in whole", "xxxxxxxxxxx" + a + "yy", 12, 0, 1},
+      {"never from a trail byte", a + a + a + a + a + a + "xy", 13, 0, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScrollFirst(c.text, c.pos, 12, c.first), c.want) << c.what;
+}
+
+// A field of more bytes than places: the text scrolls within the places, the cursor stays
+// inside them, and nothing beyond the field's places is drawn.
+TEST(EditLine, ALongerTextScrollsWithinThePlaces) {
+  KeyConsole con;
+  const std::string typed = "abcdefghijklmnopq";
+  std::vector<KeyConsole::Key> keys;
+  for (char ch : typed) keys.push_back({std::string(1, ch)});
+  keys.push_back({"\x0b"});
+  keys.push_back({"\r"});
+  con.Type(keys);
+  con.Locate(3, 22);
+  con.Print("|");
+  std::string text(30, ' ');
+  const Field f{3, 10, 30, 0, 6, 12};
+  EXPECT_EQ(EditLine(con, f, text, "z"), 'z');
+  EXPECT_EQ(text, typed + std::string(13, ' '));
+  for (const KeyConsole::Seen& seen : con.seen()) {
+    EXPECT_GE(seen.col, 10);
+    EXPECT_LE(seen.col, 21);
+    EXPECT_EQ(Cells(seen.screen, 3, 22, 22), "|");
+  }
+  // After all 17 letters the end shows, the cursor on the place after it; home shows the start.
+  const auto& all = con.seen();
+  EXPECT_EQ(Cells(all[all.size() - 2].screen, 3, 10, 21), "ghijklmnopq ");
+  EXPECT_EQ(all[all.size() - 2].col, 21);
+  EXPECT_EQ(Cells(all.back().screen, 3, 10, 21), "abcdefghijkl");
+  EXPECT_EQ(all.back().col, 10);
+  EXPECT_EQ(Cells(con.screen(), 3, 10, 22), "abcdefghijkl|");
+}
+
 TEST(EditLine, TextOfTheWrongWidthIsFitted) {
   KeyConsole con;
   con.Type({{"\r"}});

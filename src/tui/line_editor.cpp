@@ -188,7 +188,10 @@ char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_
       con.CursorShape(0, 15);
     else
       con.CursorShape(13, 15);
-    const std::string key = WaitKey(con);
+    std::string key = WaitKey(con);
+    // A character the field cannot hold leaves it unchanged, with a word why.
+    while (key::IsSpecial(key, key::kNoShiftJis))
+      key = con.WarnUntilKey(sjis::Sj(u8"Shift-JIS にない文字は入力できません."));
     if (char ending = step(s, key, key_set)) return ending;
   }
 }

@@ -185,6 +185,29 @@ TEST(EditLine, ALongerTextScrollsWithinThePlaces) {
   EXPECT_EQ(Cells(con.screen(), 3, 10, 22), "abcdefghijkl|");
 }
 
+// A typed character Shift-JIS cannot hold leaves the field as it was: the console's warning
+// is shown, and the key that follows it is taken as typed.
+TEST(EditLine, ACharacterWithNoShiftJisCodeIsRefusedWithAWarning) {
+  const std::string refused = Special(key::kNoShiftJis);
+  for (const bool warning_set : {true, false}) {
+    KeyConsole con;
+    std::vector<std::string> warnings;
+    if (warning_set) {
+      con.SetWarning([&](std::string_view text) {
+        warnings.emplace_back(text);
+        return con.PollKey();
+      });
+    }
+    con.Type({{refused}, {J(u8"の")}, {refused}, {refused}, {"x"}, {refused}, {"\r"}});
+    std::string text(8, ' ');
+    EXPECT_EQ(EditLine(con, Field{5, 1, 8}, text, "ze"), 'z');
+    EXPECT_EQ(text, J(u8"の") + "x     ");
+    if (warning_set) {
+      EXPECT_EQ(warnings, std::vector<std::string>(4, J(u8"Shift-JIS にない文字は入力できません.")));
+    }
+  }
+}
+
 TEST(EditLine, TextOfTheWrongWidthIsFitted) {
   KeyConsole con;
   con.Type({{"\r"}});

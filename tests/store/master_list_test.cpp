@@ -90,6 +90,8 @@ TEST(MasterListTest, CountZeroKeepsTheFileAndDeleteRemovesIt) {
   TempDir dir(true);
   dir.Write("MIZORAN.ZAI", "kept\r\n");
   MasterList empty(kZairyouKind);
+  ASSERT_TRUE(LoadMasterList("MIZORAN.ZAI", kZairyouKind, empty).ok());
+  empty.entries.clear();
   ASSERT_TRUE(SaveMasterList("MIZORAN.ZAI", empty).ok());
   EXPECT_EQ(dir.Read("MIZORAN.ZAI"), "kept\r\n");
 
@@ -98,21 +100,26 @@ TEST(MasterListTest, CountZeroKeepsTheFileAndDeleteRemovesIt) {
   EXPECT_TRUE(DeleteMasterList("MIZORAN.ZAI", empty).ok());  // nothing there: nothing to do
 }
 
+// A 1A byte ends the list as the old system's reads ended the file; it and whatever an editor
+// put after it are kept after the list at the next save.
 TEST(MasterListTest, LineEndsAndTheEndOfFileByte) {
   struct Case {
     const char* name;
     std::string bytes;
     Lines entries;
+    std::string rest = "";
+    std::string saved = "";  // after adding "new"; empty: the entries and "new", CR LF each
   };
   const Case cases[] = {
       {"empty file", "", {}},
       {"CR LF lines", "a\r\nb\r\n", {"a", "b"}},
       {"last line without CR LF", "a\r\nb", {"a", "b"}},
-      {"1A after the last line", "a\r\nb\r\n\x1A", {"a", "b"}},
-      {"1A ends a last line without CR LF", "a\r\nb\x1A", {"a", "b"}},
-      {"CR then 1A", "a\r\nb\r\x1A", {"a", "b"}},
-      {"bytes after 1A are not read", "a\r\n\x1A" "b\r\n", {"a"}},
-      {"1A alone", "\x1A", {}},
+      {"1A after the last line", "a\r\nb\r\n\x1A", {"a", "b"}, "\x1A", "a\r\nb\r\nnew\r\n\x1A"},
+      {"1A ends a last line without CR LF", "a\r\nb\x1A", {"a", "b"}, "\x1A", "a\r\nb\r\nnew\r\n\x1A"},
+      {"CR then 1A", "a\r\nb\r\x1A", {"a", "b"}, "\x1A", "a\r\nb\r\nnew\r\n\x1A"},
+      {"bytes after 1A are kept unread", "a\r\n\x1A" "b\r\n\x1A" "c", {"a"}, "\x1A" "b\r\n\x1A" "c",
+       "a\r\nnew\r\n\x1A" "b\r\n\x1A" "c"},
+      {"1A alone", "\x1A", {}, "\x1A", "new\r\n\x1A"},
       {"lone LF", "a\nb\n", {"a", "b"}},
       {"empty and blank lines", "\r\n  \r\n", {"", "  "}},
       // The old system's text reads ended a line at its CR, so a file of CR-only line ends
@@ -127,7 +134,10 @@ TEST(MasterListTest, LineEndsAndTheEndOfFileByte) {
     MasterList list(kJanruKind);
     ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok()) << c.name;
     EXPECT_EQ(list.entries, c.entries) << c.name;
-    EXPECT_EQ(list.rest, "") << c.name;
+    EXPECT_EQ(list.rest, c.rest) << c.name;
+    list.entries.push_back("new");
+    ASSERT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok()) << c.name;
+    EXPECT_EQ(dir.Read("MIZORAN.JAN"), c.saved.empty() ? JoinCrLf(list.entries) : c.saved) << c.name;
   }
 }
 
@@ -158,7 +168,7 @@ TEST(MasterListTest, FolderOrFifoOfThatNameIsReportedAndLeftAlone) {
   ExpectUnusable(Sj(u8"材料.JAN"), Sj(u8"材料.JAN を読めません(フォルダです)"));
 
   ASSERT_EQ(::mkfifo("FIFO.JAN", 0644), 0);
-  ExpectUnusable("FIFO.JAN", Sj(u8"FIFO.JAN を読めません(通常のファイルではありません)"));
+  ExpectUnusable("FIFO.JAN", Sj(u8"FIFO.JAN を読めません(特殊なファイルです)"));
   struct stat st;
   ASSERT_EQ(::stat("FIFO.JAN", &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -197,7 +207,7 @@ TEST(MasterListTest, NoPermissionIsReportedAndTheFileStaysWhole) {
     MasterList janru(kJanruKind);
     Status st = LoadMasterList("MIZORAN.JAN", kJanruKind, janru);
     check(!st.ok() && janru.unusable && janru.count() == 0);
-    check(st.message() == Sj(u8"MIZORAN.JAN を読めません(読み込みが許可されていません)"));
+    check(st.message() == Sj(u8"MIZORAN.JAN を読めません(読む許可がありません)"));
     janru.entries = {"x"};
     check(SaveMasterList("MIZORAN.JAN", janru).ok());
 

@@ -174,6 +174,83 @@ TEST(MasterListTest, FolderOrFifoOfThatNameIsReportedAndLeftAlone) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Someone else wrote the file after the load: the save writes nothing and says so, until the
+// list is loaded again. Compared by content, so a rewrite of the same size is seen too.
+TEST(MasterListTest, AFileChangedSinceTheLoadIsNotWrittenOver) {
+  const struct {
+    const char* what;
+    std::function<void(TempDir&)> other_writer;
+  } cases[] = {
+      {"same size", [](TempDir& d) { d.Write("MIZORAN.JAN", "b\r\n"); }},
+      {"a line added", [](TempDir& d) { d.Write("MIZORAN.JAN", "a\r\nb\r\n"); }},
+      {"removed", [](TempDir& d) { std::filesystem::remove(d.File("MIZORAN.JAN")); }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir(true);
+    dir.Write("MIZORAN.JAN", "a\r\n");
+    MasterList list(kJanruKind);
+    ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok());
+    c.other_writer(dir);
+    const std::string theirs = dir.Exists("MIZORAN.JAN") ? dir.Read("MIZORAN.JAN") : "(none)";
+    list.entries.push_back("mine");
+    Status st = SaveMasterList("MIZORAN.JAN", list);
+    EXPECT_TRUE(st.changed_on_disk()) << c.what;
+    EXPECT_EQ(st.message(), Sj(u8"MIZORAN.JAN が他で変更されました. 読み直します.")) << c.what;
+    list.entries.clear();
+    // A file already gone is what the deletion wanted.
+    EXPECT_EQ(DeleteMasterList("MIZORAN.JAN", list).changed_on_disk(), dir.Exists("MIZORAN.JAN")) << c.what;
+    EXPECT_EQ(dir.Exists("MIZORAN.JAN") ? dir.Read("MIZORAN.JAN") : "(none)", theirs) << c.what;
+
+    ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok()) << c.what;
+    list.entries.push_back("mine");
+    ASSERT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok()) << c.what;
+    // Its own write does not count as someone else's.
+    list.entries.push_back("again");
+    EXPECT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok()) << c.what;
+  }
+}
+
+// A list shared by two ledgers through a symbolic link stays shared: the target is replaced
+// in its own folder, the link stays a link, and no temporary file is left in either folder.
+TEST(MasterListTest, ALinkedListIsWrittenThroughItsLink) {
+  namespace fs = std::filesystem;
+  TempDir shared;
+  shared.Write("GENRES.JAN", "a\r\n");
+  TempDir dir(true);
+  fs::create_symlink(shared.File("GENRES.JAN"), "MIZORAN.JAN");
+  MasterList list(kJanruKind);
+  ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok());
+  list.entries.push_back("b");
+  ASSERT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok());
+  EXPECT_TRUE(fs::is_symlink("MIZORAN.JAN"));
+  EXPECT_EQ(shared.Read("GENRES.JAN"), "a\r\nb\r\n");
+
+  list.entries.clear();
+  ASSERT_TRUE(DeleteMasterList("MIZORAN.JAN", list).ok());
+  EXPECT_TRUE(fs::is_symlink("MIZORAN.JAN"));
+  EXPECT_EQ(shared.Read("GENRES.JAN"), "");
+  for (const std::string& folder : {dir.path(), shared.path()}) {
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 1u) << folder;
+  }
+}
+
+// A list larger than any text file the program reads is unreadable for the command, with the
+// message every such file gives; nothing is written over it.
+TEST(MasterListTest, AListPastTheCapIsUnreadable) {
+  TempDir dir(true);
+  dir.Write("MIZORAN.ZAI", "");
+  std::filesystem::resize_file("MIZORAN.ZAI", kMaxTextFile + 1);  // sparse: costs no disk
+  MasterList list(kZairyouKind);
+  const Status st = LoadMasterList("MIZORAN.ZAI", kZairyouKind, list);
+  EXPECT_EQ(st.message(), Sj(u8"MIZORAN.ZAI を読めません(大きすぎます)"));
+  EXPECT_TRUE(list.unusable);
+  list.entries = {"x"};
+  EXPECT_TRUE(SaveMasterList("MIZORAN.ZAI", list).ok());
+  EXPECT_EQ(std::filesystem::file_size("MIZORAN.ZAI"), kMaxTextFile + 1);
+}
+
 // Runs body as an unprivileged user when the tests run as root, who reads and writes
 // everything; body returns the number of failed checks.
 int AsUnprivileged(const std::function<int()>& body) {

@@ -279,6 +279,16 @@ TEST(ReplaceFileTest, AFileWithoutWriteBitsIsNeverReplaced) {
   EXPECT_EQ(dir.Read("KEEP.CSV"), "new");
 }
 
+// Messages name the file as the caller shows it, both where the file and where the culprit
+// stand, so a Japanese name is spelt once and the same way.
+TEST(ReplaceFileTest, MessagesUseTheNameShown) {
+  TempDir dir(true);
+  const std::string name = Sj(u8"和食.jan");
+  std::filesystem::create_directory(tui::sjis::ToUtf8(name));
+  const Status st = ReplaceFile(HostPath(name), "x", "", name);
+  EXPECT_EQ(st.message(), name + Sj(u8" を書き込めません(") + name + Sj(u8" がフォルダです)"));
+}
+
 // A file that is a link is written through it: the target, in its own folder, gets the new
 // content and keeps its mode; the link stays. Also with a fixed temporary name, which
 // belongs to the link's folder and would make the rename cross folders.

@@ -12,6 +12,7 @@
 #include "ems/ems.h"
 #include "store/dish_table.h"
 #include "store/files.h"
+#include "store/run_lock.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
 #include "tui/sjis.h"
@@ -138,6 +139,10 @@ int Main(int argc, char** argv) {
     if (script) script->Finish();
   } catch (const tui::InputEnded& ended) {
     status = ended.exit_status;
+  } catch (const store::InUse& e) {
+    // Another run has this folder or database; nothing was written.
+    std::cerr << "bansan: " << e.what() << "\n";
+    status = 1;
   } catch (const store::StoreError& e) {
     std::cerr << "bansan: " << e.file() << ": " << e.reason() << "\n";
     status = 1;

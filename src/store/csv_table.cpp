@@ -36,6 +36,10 @@ Status Refusal(const std::string& what) { return Status::Error(what + Sj(u8" 何
 
 CsvImport ImportCsv(DishTable& table, const std::vector<std::string>& lines, int dish_limit) {
   if (table.CurrentIndexName() != "Normal") table.SetIndex("Normal");
+  // Dishes go in as they are read; a fault leaves before Commit, and the transaction takes
+  // back every dish already inserted. It begins before the highest number is read: another
+  // writer (the sqlite3 shell) cannot add a dish between, so no number is given twice.
+  DishTable::Transaction work(table);
   table.MoveLast();
   int highest = 0, check = 0;
   if (!table.AtEnd()) {
@@ -45,9 +49,6 @@ CsvImport ImportCsv(DishTable& table, const std::vector<std::string>& lines, int
   }
   const int before = table.Count();
 
-  // Dishes go in as they are read; a fault leaves before Commit, and the transaction takes
-  // back every dish already inserted.
-  DishTable::Transaction work(table);
   CsvImport result;
   // Items waiting to make a dish (views into the lines), with the line each came from. Line
   // ends are no boundary: a dish may take items from several lines.

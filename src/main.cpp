@@ -120,7 +120,9 @@ int Main(int argc, char** argv) {
   }
 
   int status = 0;
+  store::RunLock folder_lock;  // held until the process ends
   try {
+    app::LockFolder(folder_lock);
     std::unique_ptr<tui::Console> console;
     tui::ScriptConsole* script = nullptr;
     if (script_text) {

@@ -71,16 +71,11 @@ std::string FolderName() {
   return name.empty() ? here.string() : name;
 }
 
-// One run per folder: a second run in this folder ends here, before the screen is touched
-// or any file of the folder is read or written. From here on no other run can be writing in
-// this folder, so what a killed run left behind in it may be removed.
-void LockFolder(Program& p) { p.folder_lock.Take(".", true, FolderName()); }
-
 }  // namespace
 
-void StartUp(Program& p, const std::optional<std::string>& db_argument) {
-  LockFolder(p);
+void LockFolder(store::RunLock& lock) { lock.Take(".", true, FolderName()); }
 
+void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.title = Sj(u8"『晩餐帳簿』 v1.00  for PC-9801");
   p.header = Sj(u8"  Num.         献立            ｼﾞｬﾝﾙ          ﾌﾞｯｸ        Page Tim ｶﾛﾘｰ  最終   ");
 

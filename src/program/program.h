@@ -58,10 +58,10 @@ struct Program {
   std::string title;   // shown centred on row 25
   std::string header;  // the list's column heading, row 2
 
-  // Held for the whole run, so no second run works on this folder or this database. Declared
-  // before the table: closing a descriptor of the database file drops every lock SQLite holds
-  // on it, so the table must be closed first.
-  store::RunLock folder_lock, table_lock;
+  // Held for the whole run, so no second run works on this database (the folder's lock is
+  // held by main). Declared before the table: closing a descriptor of the database file drops
+  // every lock SQLite holds on it, so the table must be closed first.
+  store::RunLock table_lock;
   std::unique_ptr<store::DishTable> table;
   int record_count = 0;
 

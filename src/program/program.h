@@ -20,7 +20,6 @@
 namespace program {
 
 inline constexpr int kDishLimit = 9999;
-inline constexpr int kJanruCapacity = 300, kBookCapacity = 300, kZairyouCapacity = 1000;
 
 // Field widths in bytes, equal to screen columns. The texts are as wide as their columns in
 // the dish record; the numbers have the widths they are shown in.
@@ -71,7 +70,6 @@ struct Program {
 
   MenuState menu;
   FepState fep;
-  bool shift_held = false, grph_held = false;
   bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
 

@@ -675,7 +675,7 @@ bool DishTable::Impl::StillHolds(const DishRow& read) const {
   if (number.type != SQLITE_INTEGER || number.i != read.dish.number) return false;
   if (name_type != SQLITE_BLOB && name_type != SQLITE_TEXT) return false;
   std::string name(r.Bytes(kMizoran));
-  FitText(name, kNameWidth);
+  tui::FitInPlace(name, kNameWidth);
   return name == read.dish.mizoran;
 }
 

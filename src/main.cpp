@@ -121,6 +121,7 @@ int Main(int argc, char** argv) {
 
   int status = 0;
   store::RunLock folder_lock;  // held until the process ends
+  std::string exit_error;
   try {
     app::LockFolder(folder_lock);
     std::unique_ptr<tui::Console> console;
@@ -137,6 +138,7 @@ int Main(int argc, char** argv) {
       program::Program program(*console);
       app::Run(program, db_argument);
       status = program.exit_status;
+      exit_error = program.exit_error;
     }
     if (script) script->Finish();
   } catch (const tui::InputEnded& ended) {
@@ -153,6 +155,8 @@ int Main(int argc, char** argv) {
     std::cerr << "\n" << e.what() << "\n";
     status = 1;
   }
+  // Said once the terminal is back, as the screen that showed it is gone.
+  if (!exit_error.empty()) std::cerr << "bansan: " << exit_error << "\n";
   return Finish(status);
 }
 

@@ -6,7 +6,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "config/config.h"
+#include "program/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
@@ -108,13 +108,11 @@ void ExportCsv(program::Program& p) {
       if (!file) break;
       // Text written over the dishes or the configuration would destroy them, whatever
       // name leads to them.
-      if (store::SameFile(file->path, p.table->path())) {
-        p.msg.Acknowledge(file->name + Sj(u8" は使用中の献立データファイルです."), kRow);
-        continue;
-      }
-      if (store::SameFile(file->path, store::HostPath(config::kConfigFile)) ||
-          store::SameFile(file->path, store::HostPath(config::kConfigTemp))) {
-        p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
+      using program::Taken;
+      if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
+        p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
+                                                                          : u8" は環境設定ファイルです."),
+                          kRow);
         continue;
       }
       const store::FileKind kind = store::KindOf(file->path);

@@ -232,6 +232,8 @@ SqliteDb OpenConnection(const std::string& path) {
 
 }  // namespace
 
+void DishTable::CheckFile(const std::string& path) { CheckHeader(path); }
+
 struct DishTable::Impl {
   std::string path;
   std::string index_name;

@@ -178,6 +178,8 @@ bool EnterOneDish(Program& p, EntryMode mode) {
   } else {
     target = browse::DishUnderCursor(p);
     if (!target) return false;  // gone; the list has been built again
+    // The fields of this read, so what is saved is what was read and then edited.
+    p.current = browse::CurrentFields(&target->dish, p.widths);
     src.Set(target->dish);
   }
   browse::DrawDetailArea(p);

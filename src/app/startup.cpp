@@ -111,7 +111,9 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
     }
   }
   p.conditions = store::Conditions{};
-  browse::BuildDishList(p, 25);
+  // Its notice (and the acknowledgement of a list cut at the limit) must be seen on a terminal
+  // that leaves out row 25.
+  browse::BuildDishList(p, p.con.ShownRows());
 
   p.con.Init();
   p.menu = program::MenuState{};

@@ -265,7 +265,7 @@ void FirstPage(program::Program& p) { Jump(p, &program::ListCursor::FirstPage, D
 void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
 
 bool HandleListCursorKey(program::Program& p, const std::string& letter) {
-  const bool shift = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
+  const bool shift = p.con.ShiftHeld();
   constexpr Detail kKeep = Detail::kKeep;
   if (letter == "u")
     Step(p, &program::ListCursor::Up, kKeep);

@@ -44,7 +44,10 @@ struct MenuState {
 
 struct Program {
   explicit Program(tui::Console& console)
-      : con(console), msg(console, palette, settings.alarm, settings.display) {}
+      : con(console), msg(console, palette, settings.alarm, settings.display) {
+    con.SetWarning([this](std::string_view text) { return msg.WarnUntilKey(text, 24); });
+  }
+  ~Program() { con.SetWarning(nullptr); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

@@ -173,6 +173,35 @@ void Leave(Program& p) {
   fep::FepOff(p);
 }
 
+// Registers the unknown master entries the fields name, then inserts the dish under a new
+// number or writes it over the row it was read from (target), the list back where it stood.
+void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional<store::DishRow>& target,
+              program::ListPosition remembered) {
+  p.con.Colour(7);
+  p.con.Locate(23, 7);
+  p.con.Print(p.current.memo);
+  p.msg.ClearLines(24, 24);
+  RegisterUnknownJanru(p, p.current.janru);
+  RegisterUnknownBook(p, p.current.book);
+  RegisterUnknownZairyou(p, p.current.zairyou);
+  p.msg.ClearLines(24, 24);
+
+  if (mode == EntryMode::kNew) {
+    // The number is taken as the dish goes in; 0 when another program has used up the
+    // numbers meanwhile, and the check before the next dish says so.
+    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
+    if (number != 0) p.list.AppendAndShowLast(number);
+    p.record_count = p.table->Count();
+    browse::DrawListRows(p);
+  } else {
+    p.list = program::ListCursor(p.list.numbers(), remembered);
+    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
+      browse::RefuseChangedElsewhere(p);
+    }
+    p.record_count = p.table->Count();
+  }
+}
+
 // One dish from its first field to its saving. False when the user left the form with ESC.
 bool EnterOneDish(Program& p, EntryMode mode) {
   const auto& fields = Fields();
@@ -232,30 +261,7 @@ bool EnterOneDish(Program& p, EntryMode mode) {
     i = step.field;
   }
 
-  // Saving.
-  p.con.Colour(7);
-  p.con.Locate(23, 7);
-  p.con.Print(p.current.memo);
-  p.msg.ClearLines(24, 24);
-  RegisterUnknownJanru(p, p.current.janru);
-  RegisterUnknownBook(p, p.current.book);
-  RegisterUnknownZairyou(p, p.current.zairyou);
-  p.msg.ClearLines(24, 24);
-
-  if (mode == EntryMode::kNew) {
-    // The number is taken as the dish goes in; 0 when another program has used up the
-    // numbers meanwhile, and the check before the next dish says so.
-    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
-    if (number != 0) p.list.AppendAndShowLast(number);
-    p.record_count = p.table->Count();
-    browse::DrawListRows(p);
-  } else {
-    p.list = program::ListCursor(p.list.numbers(), remembered);
-    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
-      browse::RefuseChangedElsewhere(p);
-    }
-    p.record_count = p.table->Count();
-  }
+  SaveDish(p, mode, src, target, remembered);
   return true;
 }
 

@@ -50,4 +50,14 @@ void ListImported(program::Program& p, int notice_row, int imported) {
   Show(p, std::move(numbers), complete, notice_row);
 }
 
+void RebuildForOtherWriter(program::Program& p, std::string_view message) {
+  p.msg.Acknowledge(message, 24);
+  p.record_count = p.table->Count();
+  BuildDishList(p, 24);
+}
+
+void RefuseChangedElsewhere(program::Program& p) {
+  RebuildForOtherWriter(p, Sj(u8"他で変更されたため保存しません."));
+}
+
 }  // namespace browse

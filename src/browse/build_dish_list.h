@@ -1,6 +1,8 @@
 // The command that rebuilds the dish list from the table through the display conditions.
 #pragma once
 
+#include <string_view>
+
 #include "program/program.h"
 
 namespace browse {
@@ -14,5 +16,12 @@ void BuildDishList(program::Program& p, int notice_row);
 // order; in the ご無沙汰 order the list stays as it was and the new dishes that pass the
 // conditions are added at its end, as new dishes are.
 void ListImported(program::Program& p, int notice_row, int imported);
+
+// Another program (the sqlite3 shell) changed or deleted a dish this run had read. Says
+// message (Shift-JIS, acknowledged on row 24), takes the record count anew and builds the list
+// again under the same conditions, for the caller to draw.
+void RebuildForOtherWriter(program::Program& p, std::string_view message);
+// The same for a write refused because its dish was changed meanwhile.
+void RefuseChangedElsewhere(program::Program& p);
 
 }  // namespace browse

@@ -1,5 +1,7 @@
 #include "browse/delete_renumber.h"
 
+#include <optional>
+
 #include "browse/list_view.h"
 #include "browse/build_dish_list.h"
 #include "store/dish_side_rows.h"
@@ -12,18 +14,25 @@ using tui::sjis::Sj;
 
 void DeleteDish(program::Program& p) {
   if (p.list.empty()) return;
-  browse::RefreshCurrentDish(p);  // makes the current dish the table's current record
+  // The dish asked about is the one deleted, by its row: another program may renumber or
+  // delete it while the question waits.
+  const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
+  if (!shown) return;  // gone already; the list has been built again
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
+  bool deleted = false;
   {
     // The dish's history and mark go with it, or neither does.
-    const int number = p.list.current_number();
     store::DishTable::Transaction work(*p.table);
-    p.table->Delete();
-    store::ForgetDish(*p.table, number);
+    deleted = p.table->DeleteRow(*shown);
+    if (deleted) store::ForgetDish(*p.table, shown->dish.number);
     work.Commit();
   }
-  p.list.EraseCurrent();
-  p.record_count = p.table->Count();
+  if (deleted) {
+    p.list.EraseCurrent();
+    p.record_count = p.table->Count();
+  } else {
+    RefuseChangedElsewhere(p);
+  }
   browse::DrawListRows(p);
 }
 

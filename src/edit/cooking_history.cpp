@@ -1,9 +1,11 @@
 #include "edit/cooking_history.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "edit/last_cooked.h"
 #include "store/cooked_day.h"
@@ -29,15 +31,26 @@ std::string Entry(const std::string& day) { return "   " + day + "   "; }
 
 void CookedToday(program::Program& p) {
   if (p.list.empty()) return;
+  // The date goes to the row read here, and only while it is still this dish.
+  const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
+  if (!dish) return;  // gone; the list has been built again
   const std::string today = store::HizukeOf(browse::FormatClock(p.con.Now()).first);
   if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), kRow)) return;
-  const store::Dish d = WithLastCooked(*browse::DishUnderCursor(p), today);
+  const store::Dish d = WithLastCooked(dish->dish, today);
+  bool written = false;
   {
     store::DishTable::Transaction work(*p.table);
-    p.table->Update(d);
-    store::CookingLog(*p.table).Add(d.number, d.hizuke);
-    store::Unmark(*p.table, d.number);
+    written = p.table->UpdateRow(*dish, d);
+    if (written) {
+      store::CookingLog(*p.table).Add(d.number, d.hizuke);
+      store::Unmark(*p.table, d.number);
+    }
     work.Commit();
+  }
+  if (!written) {
+    browse::RefuseChangedElsewhere(p);
+    browse::DrawListRows(p);
+    return;
   }
   browse::RefreshCurrentDish(p);
 }
@@ -72,17 +85,28 @@ void ShowCookingHistory(program::Program& p) {
     if (r.ending != 'd') break;
     at = r.index;
     const std::string day = days[static_cast<size_t>(r.index - 1)];
-    store::Dish d = *browse::DishUnderCursor(p);
-    store::DishTable::Transaction work(*p.table);
-    log.Remove(number, day);
-    days = log.Days(number);
-    if (store::CookedDay(d.hizuke) == day) {
-      // The last-cooked date goes back to the newest one left.
-      d.hizuke = days.empty() ? std::string(store::kHizukeWidth, ' ') : store::HizukeOf(days.front());
-      p.table->Update(d);
-      changed = true;
+    const std::optional<store::DishRow> row = browse::DishUnderCursor(p);
+    if (!row) return;  // gone; the list has been built again
+    store::Dish d = row->dish;
+    bool refused = false;
+    {
+      // The date leaves the history and HIZUKE together, or neither changes.
+      store::DishTable::Transaction work(*p.table);
+      log.Remove(number, day);
+      days = log.Days(number);
+      if (store::CookedDay(d.hizuke) == day) {
+        // The last-cooked date goes back to the newest one left.
+        d.hizuke = days.empty() ? std::string(store::kHizukeWidth, ' ') : store::HizukeOf(days.front());
+        refused = !p.table->UpdateRow(*row, d);
+        changed = true;
+      }
+      if (!refused) work.Commit();
     }
-    work.Commit();
+    if (refused) {
+      browse::RefuseChangedElsewhere(p);
+      browse::DrawListRows(p);
+      return;
+    }
   }
   p.msg.ClearLines(kRow, kRow);
   if (changed) browse::RefreshCurrentDish(p);

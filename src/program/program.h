@@ -1,5 +1,6 @@
 // Everything the commands share for the whole run, built by start-up and passed by reference
-// to every command. There is no other program-wide state.
+// to every command. Beside it there is only the cache of the program's own texts in
+// Shift-JIS (tui::sjis::Sj), filled once per text, which no command can change.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
+#include "store/run_lock.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
 #include "tui/window.h"
@@ -42,7 +44,10 @@ struct MenuState {
 
 struct Program {
   explicit Program(tui::Console& console)
-      : con(console), msg(console, palette, settings.alarm, settings.display) {}
+      : con(console), msg(console, palette, settings.alarm, settings.display) {
+    con.SetWarning([this](std::string_view text) { return msg.WarnUntilKey(text, 24); });
+  }
+  ~Program() { con.SetWarning(nullptr); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -56,6 +61,10 @@ struct Program {
   std::string title;   // shown centred on row 25
   std::string header;  // the list's column heading, row 2
 
+  // Held for the whole run, so no second run works on this database (the folder's lock is
+  // held by main). Declared before the table: closing a descriptor of the database file drops
+  // every lock SQLite holds on it, so the table must be closed first.
+  store::RunLock table_lock;
   std::unique_ptr<store::DishTable> table;
   int record_count = 0;
 
@@ -64,12 +73,12 @@ struct Program {
   // The order the list is built in; every run starts in number order.
   store::ListOrder order = store::ListOrder::kNumber;
   CurrentDish current;
-  bool hold_detail = false;
 
   MenuState menu;
   FepState fep;
   bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
+  std::string exit_error;  // then what went wrong (UTF-8), for standard error
 
   int list_count() const { return list.count(); }
   // Dish-list entry k, counted from 1.

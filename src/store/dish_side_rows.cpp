@@ -21,11 +21,11 @@ void ForgetDish(const DishTable& table, int number) {
   }
 }
 
-void ForgetStaleFrom(const DishTable& table, int first) {
+void ForgetStaleAboveHighest(const DishTable& table) {
   for (const char* t : kSideTables) {
-    const std::string sql = std::string("DELETE FROM ") + t + " WHERE NUMBER >= ?1 AND NOT EXISTS " +
-                            "(SELECT 1 FROM MN WHERE MN.NUMBER = " + t + ".NUMBER)";
-    TableSql(table, sql.c_str()).Bind(1, first).Run();
+    const std::string sql =
+        std::string("DELETE FROM ") + t + " WHERE NUMBER > (SELECT coalesce(max(NUMBER), 0) FROM MN)";
+    TableSql(table, sql.c_str()).Run();
   }
 }
 

@@ -12,9 +12,10 @@ namespace store {
 // file written by other means), its rows stay with that dish.
 void ForgetDish(const DishTable& table, int number);
 
-// Removes rows of numbers from `first` on that no dish holds: orphans left by another tool,
-// which a new dish taking one of those numbers must not inherit. Call it before inserting.
-void ForgetStaleFrom(const DishTable& table, int first);
+// Removes the rows of numbers above the table's highest: orphans left by another tool, which
+// a new dish taking one of those numbers must not inherit. Call it in the transaction that
+// takes the new number, before the insert.
+void ForgetStaleAboveHighest(const DishTable& table);
 
 // Sort and renumber, in the transaction that changes the numbers: before the change, drops
 // the rows of numbers no record holds (they would otherwise fall to whichever dish gets that

@@ -122,18 +122,22 @@ TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
   EXPECT_NE(failed->Shown().find("OUT.CSV を書き込めません"), std::string::npos) << failed->Shown();
   EXPECT_EQ(dir_.Read("OUT.CSV"), "old");
   for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-    EXPECT_FALSE(e.path().filename().string().starts_with("OUT.CSV.")) << "left " << e.path();
+    EXPECT_FALSE(store::IsTemporaryName(e.path().filename().string())) << "left " << e.path();
 
   Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET>");
   EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
 }
 
 // The file is replaced by a rename, which the folder allows even where the file itself says
-// no: a write-protected file is refused, as writing into it would be. Root may write anything,
-// so the owner of the file is played by an unprivileged user.
+// no: a write-protected file is refused, as writing into it would be; by whoever runs the
+// tests (root too, whom access() lets write anything) and by an unprivileged user.
 TEST_F(CsvCommandTest, ExportLeavesAWriteProtectedFileWhole) {
   dir_.Write("KEEP.CSV", "mine");
   ASSERT_EQ(::chmod("KEEP.CSV", 0444), 0);
+  const auto as_we_are = Run(ExportCsv, "<CLR> \"KEEP.CSV\" <RET> <SNAP> <RET> <ESC>");
+  EXPECT_NE(as_we_are->Shown().find("KEEP.CSV を書き込めません(書き込みが許可されていません)"), std::string::npos)
+      << "euid " << ::geteuid() << ": " << as_we_are->Shown();
+  EXPECT_EQ(dir_.Read("KEEP.CSV"), "mine");
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
   ASSERT_EQ(::chmod("MIZORAN.MIZ", 0666), 0);
   const pid_t pid = ::fork();

@@ -197,7 +197,7 @@ TEST_F(SideRowsTest, ForgettingADishOrStaleNumbersKeepsRowsOfDishesThatRemain) {
     log.Add(n, "261220");
     Mark(t, n);
   }
-  ForgetStaleFrom(t, 2);  // 2 has a dish; 3 and 4 are stale
+  ForgetStaleAboveHighest(t);  // 3 and 4 are above every dish
   EXPECT_EQ(Marked(), (std::vector<std::string>{"1", "2"}));
   ForgetDish(t, 1);  // dish 1 still there: kept
   EXPECT_EQ(Cooked().size(), 2u);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "support/temp_dir.h"
 #include "tui/sjis.h"
 
@@ -246,6 +248,90 @@ TEST(ReplaceFileTest, FailureNamesFileAndReasonAndKeepsOldFile) {
     EXPECT_EQ(dir.Read("OUT.TXT"), "old\r\n") << c.name;
     EXPECT_FALSE(FileExists(c.temp)) << c.name;
   }
+}
+
+
+// Root may write any file as far as access() is concerned; a file without a write bit must
+// still be left alone, for every user. The tests run as root in CI, where this matters.
+TEST(ReplaceFileTest, AFileWithoutWriteBitsIsNeverReplaced) {
+  TempDir dir(true);
+  dir.Write("KEEP.CSV", "mine");
+  ASSERT_EQ(::chmod("KEEP.CSV", 0444), 0);
+  const std::string refused = Sj(u8"KEEP.CSV を書き込めません(書き込みが許可されていません)");
+  EXPECT_EQ(RefuseWriteProtected("KEEP.CSV", "KEEP.CSV").message(), refused) << "euid " << ::geteuid();
+  EXPECT_EQ(ReplaceFile("KEEP.CSV", "theirs").message(), refused);
+  EXPECT_EQ(ReplaceFile("KEEP.CSV", "theirs", "KEEP.TMP").message(), refused);
+  EXPECT_EQ(dir.Read("KEEP.CSV"), "mine");
+  EXPECT_FALSE(dir.Exists("KEEP.TMP"));
+
+  // One write bit is enough for its owner.
+  ASSERT_EQ(::chmod("KEEP.CSV", 0644), 0);
+  EXPECT_TRUE(RefuseWriteProtected("KEEP.CSV", "KEEP.CSV").ok());
+  EXPECT_TRUE(ReplaceFile("KEEP.CSV", "new").ok());
+  EXPECT_EQ(dir.Read("KEEP.CSV"), "new");
+}
+
+// Messages name the file as the caller shows it, both where the file and where the culprit
+// stand, so a Japanese name is spelt once and the same way.
+TEST(ReplaceFileTest, MessagesUseTheNameShown) {
+  TempDir dir(true);
+  const std::string name = Sj(u8"和食.jan");
+  std::filesystem::create_directory(tui::sjis::ToUtf8(name));
+  const Status st = ReplaceFile(HostPath(name), "x", "", name);
+  EXPECT_EQ(st.message(), name + Sj(u8" を書き込めません(") + name + Sj(u8" がフォルダです)"));
+}
+
+// A file that is a link is written through it: the target, in its own folder, gets the new
+// content and keeps its mode; the link stays. Also with a fixed temporary name, which
+// belongs to the link's folder and would make the rename cross folders.
+TEST(ReplaceFileTest, WritesThroughASymbolicLinkAndKeepsIt) {
+  namespace fs = std::filesystem;
+  for (const char* temp : {"", "LINK.TMP"}) {
+    TempDir elsewhere;
+    elsewhere.Write("real.cfg", "old");
+    ASSERT_EQ(::chmod(elsewhere.File("real.cfg").c_str(), 0640), 0);
+    TempDir dir(true);
+    fs::create_directory("sub");
+    fs::create_symlink(elsewhere.File("real.cfg"), "sub/hop");
+    fs::create_symlink("sub/hop", "LINK.CFG");  // relative, to another link
+    ASSERT_TRUE(ReplaceFile("LINK.CFG", "new", temp).ok()) << temp;
+    EXPECT_TRUE(fs::is_symlink("LINK.CFG")) << temp;
+    EXPECT_TRUE(fs::is_symlink("sub/hop")) << temp;
+    EXPECT_EQ(elsewhere.Read("real.cfg"), "new") << temp;
+    EXPECT_EQ(fs::status(elsewhere.File("real.cfg")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read) << temp;
+    EXPECT_FALSE(dir.Exists("LINK.TMP")) << temp;
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(elsewhere.path())) ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left beside the target";
+  }
+}
+
+// What a killed run left is ours to remove; a file of the user's that only looks alike, a
+// link or a folder of such a name, is not.
+TEST(StaleTemporaryFilesTest, OnlyOurOwnAreRemoved) {
+  namespace fs = std::filesystem;
+  TempDir dir(true);
+  const std::vector<std::string> ours = {".MIZORAN.JAN.bansan-Ab3dE9", ".MIZORAN.CFG.bansan-000000",
+                                         "." + tui::sjis::ToUtf8(Sj(u8"和食.JAN")) + ".bansan-zZ09aA"};
+  const std::vector<std::string> users = {"MIZORAN.JAN.bansan-Ab3dE9", ".MIZORAN.JAN.bansan-Ab3dE",
+                                          ".MIZORAN.JAN.bansan-Ab3dE9.bak", ".bansan-Ab3dE9",
+                                          ".MIZORAN.JAN.bansan-Ab_dE9", "MIZORAN.JAN.PYRjJ3"};
+  for (const auto& name : ours) dir.Write(name, "half");
+  for (const auto& name : users) dir.Write(name, "mine");
+  TempDir outside;
+  outside.Write("target", "kept");
+  fs::create_symlink(outside.File("target"), ".LINK.bansan-Ab3dE9");
+  fs::create_directory(".DIR.bansan-Ab3dE9");
+
+  RemoveStaleTemporaryFiles(".");
+  for (const auto& name : ours) EXPECT_FALSE(dir.Exists(name)) << name;
+  for (const auto& name : users) EXPECT_EQ(dir.Read(name), "mine") << name;
+  EXPECT_TRUE(fs::is_symlink(".LINK.bansan-Ab3dE9"));
+  EXPECT_EQ(outside.Read("target"), "kept");
+  EXPECT_TRUE(fs::is_directory(".DIR.bansan-Ab3dE9"));
+  // The names ReplaceFile gives are the ones removed.
+  EXPECT_TRUE(IsTemporaryName(".OUT.TXT.bansan-q1W2e3"));
 }
 
 }  // namespace

@@ -13,13 +13,9 @@ namespace fep {
 
 namespace {
 
-using namespace std::chrono_literals;
 using program::FepState;
 using Kind = FepState::Kind;
 using tui::sjis::Sj;
-
-// The tool gets this long; an input method that hangs must not freeze the editor.
-constexpr auto kLimit = 200ms;
 
 // Says once, on the message line, that switching has stopped, and keeps it there until the
 // next key, which only takes the notice away. The row and the cursor are put back as they were.
@@ -41,7 +37,7 @@ void ShowGiveUpNotice(program::Program& p) {
 // the rest of the run: the next field would only wait as long again.
 RunResult Call(program::Program& p, const std::string& tool, const std::vector<std::string>& args,
                bool capture) {
-  RunResult r = RunBriefly(tool, args, capture, kLimit);
+  RunResult r = RunBriefly(tool, args, capture, p.fep.limit);
   if (r.started && !r.finished && !p.fep.gave_up) {
     p.fep.gave_up = true;
     ShowGiveUpNotice(p);

@@ -2,6 +2,7 @@
 // command, the two saved on/off states, and whether switching was given up.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace program {
@@ -19,6 +20,9 @@ struct FepState {
   int saved1 = 0;  // 0 before the first command; then -1, or what "SAVE" found: 1 on, -1 off
   int saved2 = 0;  // -1 from the first command on, or what "SAVE2" found
   bool on = false;  // switched on by us and not off again since
+  // How long each call of the tool is given: an input method that hangs must not freeze the
+  // editor.
+  std::chrono::milliseconds limit{200};
   // A tool that once had to be killed for not answering is not called again in this run:
   // it would hold up every field.
   bool gave_up = false;

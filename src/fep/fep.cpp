@@ -40,7 +40,7 @@ RunResult Call(program::Program& p, const std::string& tool, const std::vector<s
   RunResult r = RunBriefly(tool, args, capture, p.fep.limit);
   if (r.started && !r.finished && !p.fep.gave_up) {
     p.fep.gave_up = true;
-    ShowGiveUpNotice(p);
+    if (!p.fep.ending) ShowGiveUpNotice(p);
   }
   return r;
 }
@@ -181,6 +181,11 @@ void FepOn(program::Program& p) {
 }
 
 void FepOff(program::Program& p) { FepControl(p, "OFF"); }
+
+void FepOffAtExit(program::Program& p) {
+  p.fep.ending = true;
+  FepControl(p, "OFF");
+}
 
 bool IsLayout(std::string_view engine) { return engine.starts_with("xkb:"); }
 

@@ -21,6 +21,8 @@ void FepControl(program::Program& p, std::string_view command);
 void FepOn(program::Program& p);
 // After it: "OFF", whatever the setting.
 void FepOff(program::Program& p);
+// "OFF" while the run ends (a signal, the end of the keys): nobody is left to read a notice.
+void FepOffAtExit(program::Program& p);
 
 // The engine names of a string list as gsettings prints it ("['xkb:jp::jpn', 'mozc-jp']",
 // "@as []"), in order; empty when the text is no such list. Names that could not be engines

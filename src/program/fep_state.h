@@ -26,6 +26,7 @@ struct FepState {
   // A tool that once had to be killed for not answering is not called again in this run:
   // it would hold up every field.
   bool gave_up = false;
+  bool ending = false;  // the run is ending: a tool given up then is given up without a word
 
   // The tool is looked for once, at the first command; one installed later is not seen.
   bool detected() const { return saved1 != 0; }

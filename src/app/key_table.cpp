@@ -2,40 +2,76 @@
 
 #include <vector>
 
+#include "app/menu_bar.h"
 #include "app/run.h"
 #include "browse/delete_renumber.h"
-#include "edit/entry_form.h"
+#include "browse/list_view.h"
 #include "edit/conditions.h"
+#include "edit/entry_form.h"
 #include "tui/keys.h"
 
 namespace app {
 
+namespace {
+
 namespace key = tui::key;
+
+// A menu closed with ESC has redrawn the frame itself; one that ran an entry has not.
+template <int kMenu>
+void OpenMenu(Program& p) {
+  if (RunMenu(p, kMenu) && !p.quit) browse::RedrawListFrame(p);
+}
+
+void OpenLastMenu(Program& p) {
+  if (RunMenu(p, p.menu.last) && !p.quit) browse::RedrawListFrame(p);
+}
+
+std::string F(int n) { return key::Special(static_cast<uint8_t>(key::kF1 + n - 1)); }
+
+}  // namespace
 
 std::span<const KeyBinding> KeyTable() {
   static const std::vector<KeyBinding> table = {
-      {key::kEsc, ExitCommand, true},
-      {key::Special(key::kClr), browse::SortAndRenumber, true},
-      {key::Special(key::kDel), browse::DeleteDish, true},
-      {key::kRet, edit::ModifyDish, true},
-      {key::Special(key::kIns), edit::NewDishes, true},
-      {"K", edit::SetNameCondition, true},
-      {"J", edit::SetJanruCondition, true},
-      {"B", edit::SetBookCondition, true},
-      {"Z", edit::SetZairyouCondition, true},
-      {"k", edit::ClearNameCondition, true},
-      {"j", edit::ClearJanruCondition, true},
-      {"b", edit::ClearBookCondition, true},
-      {"z", edit::ClearZairyouCondition, true},
-      {"a", edit::ClearAllConditions, true},
+      {key::Special(key::kUp), Held::kNone, browse::CursorUp, false, u8"↑", u8"一つ上の献立へ"},
+      {key::Special(key::kDown), Held::kNone, browse::CursorDown, false, u8"↓", u8"一つ下の献立へ"},
+      {key::Special(key::kRollUp), Held::kNone, browse::NextPage, false, u8"Page Down", u8"次のページ"},
+      {key::Special(key::kRollDown), Held::kNone, browse::PreviousPage, false, u8"Page Up", u8"前のページ"},
+      {key::Special(key::kRollUp), Held::kShift, browse::FirstPage, false, u8"Shift+Page Down",
+       u8"先頭のページ"},
+      {key::Special(key::kRollDown), Held::kShift, browse::LastPage, false, u8"Shift+Page Up",
+       u8"最後のページ"},
+      {key::Special(key::kIns), Held::kNone, edit::NewDishes, true, u8"Insert", u8"献立の新規入力"},
+      {key::kRet, Held::kNone, edit::ModifyDish, true, u8"Enter", u8"献立の修正"},
+      {key::Special(key::kDel), Held::kNone, browse::DeleteDish, true, u8"Delete", u8"献立の削除"},
+      {key::Special(key::kClr), Held::kNone, browse::SortAndRenumber, true, u8"Home", u8"整列と番号の振り直し"},
+      {"K", Held::kNone, edit::SetNameCondition, true, u8"K", u8"献立名の表示条件"},
+      {"J", Held::kNone, edit::SetJanruCondition, true, u8"J", u8"ジャンルの表示条件"},
+      {"B", Held::kNone, edit::SetBookCondition, true, u8"B", u8"ブックの表示条件"},
+      {"Z", Held::kNone, edit::SetZairyouCondition, true, u8"Z", u8"材料の表示条件"},
+      {"k", Held::kNone, edit::ClearNameCondition, true, u8"k", u8"献立名の条件を解除"},
+      {"j", Held::kNone, edit::ClearJanruCondition, true, u8"j", u8"ジャンルの条件を解除"},
+      {"b", Held::kNone, edit::ClearBookCondition, true, u8"b", u8"ブックの条件を解除"},
+      {"z", Held::kNone, edit::ClearZairyouCondition, true, u8"z", u8"材料の条件を解除"},
+      {"a", Held::kNone, edit::ClearAllConditions, true, u8"a", u8"すべての条件を解除"},
+      {F(1), Held::kNone, OpenMenu<1>, false, u8"F1", u8"献立メニュー"},
+      {F(2), Held::kNone, OpenMenu<2>, false, u8"F2", u8"表示メニュー"},
+      {F(3), Held::kNone, OpenMenu<3>, false, u8"F3", u8"保守メニュー"},
+      {F(4), Held::kNone, OpenMenu<4>, false, u8"F4", u8"補助メニュー"},
+      {"", Held::kGrph, OpenLastMenu, false, u8"F12", u8"前に使ったメニュー"},
+      {key::kEsc, Held::kNone, ExitCommand, true, u8"Esc", u8"終了"},
   };
   return table;
 }
 
-const KeyBinding* FindBinding(const std::string& k) {
-  for (const KeyBinding& b : KeyTable())
-    if (b.key == k) return &b;
-  return nullptr;
+const KeyBinding* FindBinding(const std::string& k, bool shift, bool grph) {
+  const Held wanted = grph ? Held::kGrph : shift ? Held::kShift : Held::kNone;
+  const KeyBinding* plain = nullptr;
+  for (const KeyBinding& b : KeyTable()) {
+    if (b.key != k) continue;
+    if (b.held == wanted) return &b;
+    if (b.held == Held::kNone) plain = &b;
+  }
+  return plain;
 }
 
 }  // namespace app

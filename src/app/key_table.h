@@ -1,5 +1,6 @@
-// The one table from a key string of the main loop to the command it runs. The pull-down
-// menus run the same command functions.
+// The one table from a key string of the list screen to the command it runs: the cursor and
+// paging keys, the menu keys and every single-key command. The pull-down menus run the same
+// command functions, and the key list shows the table's rows.
 #pragma once
 
 #include <span>
@@ -9,15 +10,23 @@
 
 namespace app {
 
+// The modifier a row asks for. A key that comes with SHIFT (or GRPH) held takes the row made
+// for that modifier when there is one, else its plain row: Shift+Delete still deletes.
+enum class Held { kNone, kShift, kGrph };
+
 struct KeyBinding {
-  std::string key;                      // the key string, exactly
+  std::string key;  // the key string, exactly
+  Held held;
   void (*command)(program::Program&);
-  bool redraw_frame;                    // the loop redraws the list frame after it
+  // The loop redraws the list frame after the command. The cursor and paging moves draw only
+  // what they changed, and a menu redraws what it covered.
+  bool redraw_frame;
+  const char8_t* pc_key;  // the key's name on a PC keyboard, for the key list
+  const char8_t* help;    // what it does, for the key list
 };
 
-// Every single-key command of the main loop (not the cursor keys, not the menu keys).
 std::span<const KeyBinding> KeyTable();
-// The binding of that key string, or nullptr.
-const KeyBinding* FindBinding(const std::string& key);
+// The binding of that key string under the modifiers held, or nullptr.
+const KeyBinding* FindBinding(const std::string& key, bool shift = false, bool grph = false);
 
 }  // namespace app

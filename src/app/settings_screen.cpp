@@ -4,6 +4,7 @@
 
 #include "app/menu_bar.h"
 #include "browse/list_view.h"
+#include "program/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/pick_list.h"
@@ -49,6 +50,17 @@ std::string FileNameProblem(const std::string& name, const std::vector<TakenFile
   return "";
 }
 
+std::string DishFileProblem(const std::string& name) {
+  const std::string path = store::HostPath(name);
+  if (store::KindOf(path) != store::FileKind::kRegular) return "";
+  try {
+    store::DishTable::CheckFile(path);
+  } catch (const store::StoreError& e) {
+    return name + ": " + tui::sjis::FromUtf8(e.reason()).value_or(e.reason());
+  }
+  return "";
+}
+
 void SetColourSlots(program::Program& p) {
   p.palette.Set(p.settings.display);
   p.windows.SetColours(tui::WindowColoursFor(p.palette));
@@ -79,24 +91,30 @@ void AskFileName(program::Program& p, int item) {
   // be written over them. The dish file may of course be the one in use. The dish file named
   // for the next start counts too: start-up refuses a database that is a master list, and
   // the run after this one would not start.
-  std::vector<TakenFile> taken = {
-      {store::HostPath(config::kConfigFile), name + Sj(u8" は環境設定ファイルです.")},
-      {store::HostPath(config::kConfigTemp), name + Sj(u8" は環境設定ファイルです.")},
-  };
-  if (item == 1) {
-    static const std::u8string_view lists[] = {u8" はジャンルデータファイルです.", u8" はブックデータファイルです.",
-                                               u8" は材料データファイルです."};
-    for (int list = 2; list <= 4; ++list)
-      taken.push_back({store::HostPath(*settings[list - 1]), name + Sj(lists[list - 2])});
-  } else {
-    if (p.table) taken.push_back({p.table->path(), name + Sj(u8" は使用中の献立データファイルです.")});
-    taken.push_back({store::HostPath(s.mizoran_file), name + Sj(u8" は次回起動時の献立データファイルです.")});
+  using program::Taken;
+  std::vector<TakenFile> taken;
+  for (const program::TakenFile& t : program::TakenFiles(p)) {
+    const char8_t* why = nullptr;
+    switch (t.what) {
+      case Taken::kConfiguration: why = u8" は環境設定ファイルです."; break;
+      case Taken::kJanruList: why = item == 1 ? u8" はジャンルデータファイルです." : nullptr; break;
+      case Taken::kBookList: why = item == 1 ? u8" はブックデータファイルです." : nullptr; break;
+      case Taken::kZairyouList: why = item == 1 ? u8" は材料データファイルです." : nullptr; break;
+      case Taken::kOpenDatabase: why = item == 1 ? nullptr : u8" は使用中の献立データファイルです."; break;
+      case Taken::kNextDatabase: why = item == 1 ? nullptr : u8" は次回起動時の献立データファイルです."; break;
+    }
+    if (why != nullptr) taken.push_back({t.path, name + Sj(why)});
   }
-  if (const std::string problem = FileNameProblem(name, taken); !problem.empty()) {
+  std::string problem = FileNameProblem(name, taken);
+  // Every later start would fail on a file that is not a dish database; a missing one is
+  // made at the next start.
+  if (problem.empty() && item == 1) problem = DishFileProblem(name);
+  if (!problem.empty()) {
     p.msg.Acknowledge(problem, 24);
     return;
   }
   setting = name;
+  s.set_keys |= config::KeyBit(static_cast<size_t>(item - 1));
 }
 
 // Items 5 to 8: a choice of two, opened on the first whatever the setting.
@@ -120,6 +138,7 @@ void ChooseSwitch(program::Program& p, int item) {
   p.windows.Close();
   if (r.ending == 'e') return;
   p.settings.*c.setting = r.index == 1 ? c.value1 : c.value2;
+  p.settings.set_keys |= config::KeyBit(static_cast<size_t>(item - 1));
   if (item == 7) {
     SetColourSlots(p);
     // The title bar takes the new colours at once; the list window is drawn anew by its

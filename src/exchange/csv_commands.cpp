@@ -6,7 +6,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "config/config.h"
+#include "program/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
@@ -81,13 +81,13 @@ void ImportCsv(program::Program& p) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const std::vector<std::string> lines = store::SplitDosLines(bytes);
-    const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
       break;
     }
+    if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
     p.record_count = p.table->Count();
     browse::BuildDishList(p, kRow);
     break;
@@ -108,13 +108,11 @@ void ExportCsv(program::Program& p) {
       if (!file) break;
       // Text written over the dishes or the configuration would destroy them, whatever
       // name leads to them.
-      if (store::SameFile(file->path, p.table->path())) {
-        p.msg.Acknowledge(file->name + Sj(u8" は使用中の献立データファイルです."), kRow);
-        continue;
-      }
-      if (store::SameFile(file->path, store::HostPath(config::kConfigFile)) ||
-          store::SameFile(file->path, store::HostPath(config::kConfigTemp))) {
-        p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
+      using program::Taken;
+      if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
+        p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
+                                                                          : u8" は環境設定ファイルです."),
+                          kRow);
         continue;
       }
       const store::FileKind kind = store::KindOf(file->path);
@@ -139,7 +137,7 @@ void ExportCsv(program::Program& p) {
         p.msg.Acknowledge(written.message(), kRow);
       } else if (exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
-                              Sj(u8"件の献立は「\"」か改行を含むため元どおりには読み戻せません."),
+                              Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);
       }
       break;

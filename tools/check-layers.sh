@@ -20,8 +20,8 @@ if [ $# -ne 2 ]; then
   echo "usage: check-layers.sh SOURCE-DIR BUILD-DIR" >&2
   exit 2
 fi
-root=$(cd "$1" && pwd -P) || exit 2
-build=$(cd "$2" && pwd -P) || exit 2
+root=$(cd "$1" && pwd) || exit 2
+build=$(cd "$2" && pwd) || exit 2
 src=$root/src
 for f in "$build/compile_commands.json" "$build/layers.txt"; do
   [ -f "$f" ] || { echo "layers: $f is missing (configure with CMake first)" >&2; exit 2; }
@@ -95,26 +95,34 @@ done
 cd "$BUILD" || exit 1
 {
   echo "N $job"
-  if "$cxx" "$@" -x c++ -MM -MT target -MF "$t.mm" "$file" 2> "$t.err"; then
-    sed 's/\\$//' "$t.mm" | tr ' ' '\n' | sed '/^$/d; /^target:$/d' | xargs -r realpath -m -- |
-      sed 's/^/D /'
+  # The system's headers are not looked for (-nostdinc, and -MG takes the missing for
+  # granted): only the project's own count here, and the check stays fast.
+  if "$cxx" "$@" -x c++ -MM -MG -nostdinc -nostdinc++ -MT target -MF "$t.mm" "$file" 2> "$t.err"
+  then
+    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^\//) print "D " $i }' "$t.mm"
   else
     echo F
   fi
-  grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.\.' "$file" |
-    sed 's/:.*//; s/^/U /'
-  # As the compiler looks for them: "..." beside the file first, then the include folders.
-  here=$(dirname "$file")
-  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\(["<][^">]*[">]\).*/\1/p' "$file" |
-  while IFS= read -r inc; do
-    name=${inc#?}
-    name=${name%?}
-    dirs=$incdirs
-    case $inc in \"*) dirs="$here $dirs" ;; esac
+  # "U line" for a climbing include, "Q name" and "A name" for each "..." and <...> include.
+  awk '
+    /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+      line = $0; sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
+      kind = substr(line, 1, 1) == "\"" ? "Q" : "A"
+      name = substr(line, 2); sub(/[">].*/, "", name)
+      if (name ~ /\.\./) print "U " FNR
+      print kind " " name
+    }
+  ' "$file" > "$t.inc"
+  grep '^U ' "$t.inc"
+  # The direct includes, looked for as the compiler does: "..." beside the file first, then
+  # the include folders.
+  here=${file%/*}
+  while read -r kind name; do
+    case $kind in Q) dirs="$here $incdirs" ;; A) dirs=$incdirs ;; *) continue ;; esac
     for d in $dirs; do
-      if [ -f "$d/$name" ]; then echo "I $(realpath -m -- "$d/$name")"; break; fi
+      if [ -f "$d/$name" ]; then echo "I $d/$name"; break; fi
     done
-  done
+  done < "$t.inc"
 } > "$t.out"
 EOF
 jobs=$(nproc 2>/dev/null || echo 4)
@@ -133,6 +141,18 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
     return -1
   }
   function say(text) { print text; bad = 1 }
+  # An absolute path without its "." and ".." steps.
+  function normal(path,   parts, count, i, out, depth) {
+    count = split(path, parts, "/"); depth = 0
+    for (i = 1; i <= count; ++i) {
+      if (parts[i] == "" || parts[i] == ".") continue
+      if (parts[i] == "..") { if (depth > 0) --depth; continue }
+      out[++depth] = parts[i]
+    }
+    path = ""
+    for (i = 1; i <= depth; ++i) path = path "/" out[i]
+    return path == "" ? "/" : path
+  }
   $1 == "N" {
     k = $2
     getline file < (tmp k ".file"); close(tmp k ".file")
@@ -149,13 +169,14 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
     next
   }
   {
-    path = substr($0, 3)
+    path = normal(substr($0, 3))
     if (index(path, src) != 1) {
       if ($1 == "D" && index(path, root) == 1)
         say("src/" rel " includes " substr(path, length(root) + 1) ", which is outside the layers")
       next
     }
     to = layer(substr(path, length(src) + 1))
+    if ($1 == "D") reached = 1
     if (to == from) next
     if ($1 == "I") { used[from, to] = 1; next }
     if (rank(to) < 0 || rank(to) >= rank(from))
@@ -183,6 +204,8 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
       split(pair, p, SUBSEP)
       if (!(p[1] in known)) { say("layer " p[1] " has no link line in " links); known[p[1]] = 1 }
     }
+    # Compile lines of another tree would find none of these headers, and pass everything.
+    if (!reached) say("layers: no file reaches a header of " src ": do the compile lines build this tree?")
     if (!bad) print "layers: every include goes down, every link line is what its layer includes"
     exit bad
   }

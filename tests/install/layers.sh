@@ -4,8 +4,8 @@
 # The cases run side by side, each in a copy of its own.
 # usage: layers.sh SOURCE-DIR BUILD-DIR
 set -u
-src=$(cd "$1" && pwd -P) || exit 2
-build=$(cd "$2" && pwd -P) || exit 2
+src=$(cd "$1" && pwd) || exit 2
+build=$(cd "$2" && pwd) || exit 2
 check=$src/tools/check-layers.sh
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT

@@ -68,8 +68,8 @@ awk -F '\t' -v src="$src/" -v tmp="$tmp/" '
 n=$(wc -l < "$tmp/files")
 
 # One job per file, writing N.out: "N n" first, then "D path" for each header it reaches,
-# "I path" for each it includes itself, "U line" for each include line that climbs with "..", "F" when the
-# preprocessor failed (its errors in N.err).
+# "I path" for each it includes itself, "U line" for each include line that climbs with "..",
+# "F" when the preprocessor failed (its errors in N.err).
 cat > "$tmp/job.sh" <<'EOF'
 job=$1
 t=$(pwd)/$job

@@ -9,7 +9,7 @@ void MainLoop(Program& p) {
   p.quit = false;
   for (;;) {
     const std::string k = p.con.PollKey();
-    const bool shift = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
+    const bool shift = p.con.ShiftHeld();
     const bool grph = p.con.KeySense(3) != 0;
 
     // A key without a command (an idle poll among them) redraws the frame, which keeps the

@@ -71,8 +71,9 @@ namespace {
 const std::u8string_view kTitle = u8"[環境設定]";
 
 // Items 1 to 4: a file name typed in a prompt box. Only a real change is taken: ESC, a name of
-// blanks only and RET on the name as shown (which may be a longer name cut to 12 places) keep
-// the setting; a name that cannot be used is refused with the reason.
+// blanks only and RET on the name unchanged keep the setting; a name that cannot be used is
+// refused with the reason. The whole name is edited; the field shows twelve places of it, as
+// the list shows it cut.
 void AskFileName(program::Program& p, int item) {
   config::Settings& s = p.settings;
   std::string* const settings[] = {&s.mizoran_file, &s.janru_file, &s.book_file, &s.zairyou_file};
@@ -80,12 +81,12 @@ void AskFileName(program::Program& p, int item) {
                                               u8"ﾌﾞｯｸﾃﾞｰﾀﾌｧｲﾙ名", u8"材料ﾃﾞｰﾀﾌｧｲﾙ名"};
   std::string& setting = *settings[item - 1];
 
-  constexpr int kFieldWidth = 12;
-  const std::string shown = tui::FitWhole(tui::Trim(setting), kFieldWidth);
-  const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldWidth, shown,
-                                           Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
+  constexpr int kFieldPlaces = 12;
+  const std::string current = tui::FitWhole(tui::Trim(setting), store::kTypedNameBytes);
+  const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldPlaces, store::kTypedNameBytes,
+                                           current, Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
   const std::string name = tui::Trim(typed);
-  if (name.empty() || typed == shown) return;
+  if (name.empty() || typed == current) return;
 
   // No setting may name the configuration, and no master list the dishes: the list would
   // be written over them. The dish file may of course be the one in use. The dish file named

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
@@ -169,10 +170,17 @@ bool EnterOneDish(Program& p, EntryMode mode) {
   const auto& fields = Fields();
   const program::ListPosition remembered = p.list.position();
   Source src;
+  // The dish a modify writes: the row read here, whatever the list shows by the time of the
+  // save or the ← copy brings into the fields.
+  std::optional<store::DishRow> target;
   if (mode == EntryMode::kNew) {
     p.current = browse::CurrentFields(nullptr, p.widths);
   } else {
-    src.Set(browse::DishUnderCursor(p));
+    target = browse::DishUnderCursor(p);
+    if (!target) return false;  // gone; the list has been built again
+    // The fields of this read, so what is saved is what was read and then edited.
+    p.current = browse::CurrentFields(&target->dish, p.widths);
+    src.Set(target->dish);
   }
   browse::DrawDetailArea(p);
 
@@ -191,7 +199,8 @@ bool EnterOneDish(Program& p, EntryMode mode) {
     if (letter == "l") {
       if (i == kName) {
         // Copies the highlighted dish, every field and its date included.
-        src.Set(browse::RefreshCurrentDish(p));
+        const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
+        src.Set(shown ? std::optional(shown->dish) : std::nullopt);
         continue;
       }
       i = i == kFirstIngredient ? kCal : i - 1;
@@ -230,16 +239,17 @@ bool EnterOneDish(Program& p, EntryMode mode) {
   p.msg.ClearLines(24, 24);
 
   if (mode == EntryMode::kNew) {
-    const store::Dish d = BuildRecord(p, HighestNumber(p) + 1, src);
-    p.table->Insert(d);
-    p.list.AppendAndShowLast(d.number);
+    // The number is taken as the dish goes in; 0 when another program has used up the
+    // numbers meanwhile, and the check before the next dish says so.
+    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
+    if (number != 0) p.list.AppendAndShowLast(number);
     p.record_count = p.table->Count();
     browse::DrawListRows(p);
   } else {
     p.list = program::ListCursor(p.list.numbers(), remembered);
-    const store::Dish d = BuildRecord(p, p.list.current_number(), src);
-    browse::RefreshCurrentDish(p);
-    p.table->Update(d);
+    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
+      browse::RefuseChangedElsewhere(p);
+    }
     p.record_count = p.table->Count();
   }
   return true;

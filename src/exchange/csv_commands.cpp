@@ -11,6 +11,7 @@
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/sjis.h"
+#include "tui/text.h"
 #include "tui/window.h"
 
 namespace exchange {
@@ -19,7 +20,7 @@ namespace {
 using tui::sjis::Sj;
 
 constexpr int kRow = 24;
-constexpr int kFieldWidth = 12;
+constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
 
 // A name the user typed, ready to be opened, or nothing when the command should stop asking.
 struct TypedFile {
@@ -28,23 +29,23 @@ struct TypedFile {
 };
 
 // Asks for the file in the prompt box under the command's request on the message line. `typed`
-// holds the name as typed (padded to 12 places), offered again at the next prompt; nullopt
+// holds the name as typed (blank-padded), offered again at the next prompt; nullopt
 // after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
 // asked again.
 std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
-    const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldWidth, typed,
+    const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldPlaces, store::kTypedNameBytes, typed,
                                            Sj(u8"ﾌｧｲﾙ名"), Sj(u8"ESC:戻る"));
     p.msg.ClearTextLines(kRow, kRow);
     p.con.ShowCursor(false);
     if (got.find_first_not_of(' ') == std::string::npos) return std::nullopt;
     typed = got;
 
-    // The offered "MIZORAN.CSV " names MIZORAN.CSV: the blanks that pad the field are no part
-    // of the name.
+    // The offered "MIZORAN.CSV " names MIZORAN.CSV: the blanks that pad the field, and any
+    // typed before the name, are no part of it.
     TypedFile file;
-    file.name = got.substr(0, got.find_last_not_of(' ') + 1);
+    file.name = tui::Trim(got);
     if (!store::IsCleanName(file.name)) {
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;

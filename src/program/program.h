@@ -13,6 +13,7 @@
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
+#include "store/run_lock.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
 #include "tui/window.h"
@@ -43,7 +44,10 @@ struct MenuState {
 
 struct Program {
   explicit Program(tui::Console& console)
-      : con(console), msg(console, palette, settings.alarm, settings.display) {}
+      : con(console), msg(console, palette, settings.alarm, settings.display) {
+    con.SetWarning([this](std::string_view text) { return msg.WarnUntilKey(text, 24); });
+  }
+  ~Program() { con.SetWarning(nullptr); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -57,13 +61,16 @@ struct Program {
   std::string title;   // shown centred on row 25
   std::string header;  // the list's column heading, row 2
 
+  // Held for the whole run, so no second run works on this database (the folder's lock is
+  // held by main). Declared before the table: closing a descriptor of the database file drops
+  // every lock SQLite holds on it, so the table must be closed first.
+  store::RunLock table_lock;
   std::unique_ptr<store::DishTable> table;
   int record_count = 0;
 
   ListCursor list;  // the dish numbers shown, in number order, with page top and cursor row
   store::Conditions conditions;
   CurrentDish current;
-  bool hold_detail = false;
 
   MenuState menu;
   FepState fep;

@@ -7,6 +7,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "edit/form_step.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
 #include "store/dish.h"
@@ -34,11 +35,6 @@ struct FieldSpec {
   const char8_t* keys;
   const char8_t* prompt;
 };
-
-// In the order the form visits them: name, genre, book, page, time, calories, ingredients
-// 1 to 6, memo.
-constexpr int kName = 0, kJanru = 1, kBook = 2, kPage = 3, kJikan = 4, kCal = 5, kFirstIngredient = 6,
-              kMemo = 12, kFields = 13;
 
 const std::array<FieldSpec, kFields>& Fields() {
   constexpr program::FieldWidths w;
@@ -111,14 +107,26 @@ void ShowPrompt(Program& p, const FieldSpec& f) {
 }
 
 // Runs the field's editor, with the input front end on around a Japanese text field.
-std::string EditField(Program& p, const FieldSpec& f, std::string& text) {
+char EditField(Program& p, const FieldSpec& f, std::string& text) {
   const tui::Field place{f.row, f.col, f.width, 0, 6};
   const std::string& keys = Sj(f.keys);
-  if (f.kind == Kind::kNumber) return std::string(1, tui::EditNumber(p.con, place, text, keys));
+  if (f.kind == Kind::kNumber) return tui::EditNumber(p.con, place, text, keys);
   fep::FepOn(p);
   const char letter = tui::EditLine(p.con, place, text, keys);
   fep::FepOff(p);
-  return std::string(1, letter);
+  return letter;
+}
+
+// An accepted field is shown as it now stands; the genre's place also shows the date, which
+// the form does not edit.
+void ShowAccepted(Program& p, const FieldSpec& f, int field, const std::string& text) {
+  p.con.Colour(7);
+  p.con.Locate(f.row, f.col);
+  p.con.Print(text);
+  if (field == kJanru) {
+    p.con.Locate(19, 72);
+    p.con.Print(p.current.hizuke);
+  }
 }
 
 // Numeric fields are offered left-aligned, and a value of 0 as an empty field.
@@ -165,6 +173,35 @@ void Leave(Program& p) {
   fep::FepOff(p);
 }
 
+// Registers the unknown master entries the fields name, then inserts the dish under a new
+// number or writes it over the row it was read from (target), the list back where it stood.
+void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional<store::DishRow>& target,
+              program::ListPosition remembered) {
+  p.con.Colour(7);
+  p.con.Locate(23, 7);
+  p.con.Print(p.current.memo);
+  p.msg.ClearLines(24, 24);
+  RegisterUnknownJanru(p, p.current.janru);
+  RegisterUnknownBook(p, p.current.book);
+  RegisterUnknownZairyou(p, p.current.zairyou);
+  p.msg.ClearLines(24, 24);
+
+  if (mode == EntryMode::kNew) {
+    // The number is taken as the dish goes in; 0 when another program has used up the
+    // numbers meanwhile, and the check before the next dish says so.
+    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
+    if (number != 0) p.list.AppendAndShowLast(number);
+    p.record_count = p.table->Count();
+    browse::DrawListRows(p);
+  } else {
+    p.list = program::ListCursor(p.list.numbers(), remembered);
+    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
+      browse::RefuseChangedElsewhere(p);
+    }
+    p.record_count = p.table->Count();
+  }
+}
+
 // One dish from its first field to its saving. False when the user left the form with ESC.
 bool EnterOneDish(Program& p, EntryMode mode) {
   const auto& fields = Fields();
@@ -191,67 +228,40 @@ bool EnterOneDish(Program& p, EntryMode mode) {
     ShowPrompt(p, f);
     if (f.kind == Kind::kNumber) PrepareNumber(text, f.width);
     const std::string offered = f.kind == Kind::kNumber ? tui::AlignRight(text, f.width) : text;
-    std::string letter = EditField(p, f, text);
+    const char letter = EditField(p, f, text);
     if (f.kind == Kind::kNumber && text != offered) src.untouched[static_cast<size_t>(i - kPage)] = false;
 
-    if (browse::HandleListCursorKey(p, letter)) continue;
-    if (letter == "e") return false;
-    if (letter == "l") {
-      if (i == kName) {
+    FormStep step = StepForm(i, letter, tui::Trim(text).empty());
+    switch (step.action) {
+      case FormAction::kMoveList:
+        browse::HandleListCursorKey(p, std::string(1, letter));
+        continue;
+      case FormAction::kLeave:
+        return false;
+      case FormAction::kCopyShown: {
         // Copies the highlighted dish, every field and its date included.
         const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
         src.Set(shown ? std::optional(shown->dish) : std::nullopt);
         continue;
       }
-      i = i == kFirstIngredient ? kCal : i - 1;
-      continue;
+      case FormAction::kChoose: {
+        const bool chosen = Choose(p, f.pick, text);
+        browse::RedrawListFrame(p);
+        if (!chosen) continue;
+        step = StepForm(i, '\r', tui::Trim(text).empty());
+        break;
+      }
+      case FormAction::kGoTo:
+      case FormAction::kSave:
+        break;
     }
-    if (letter == "h") {
-      const bool chosen = Choose(p, f.pick, text);
-      browse::RedrawListFrame(p);
-      if (!chosen) continue;
-    }
-
-    // Accepted (RET, TAB, → at the end of the name, or a choice from the master list).
-    p.con.Colour(7);
-    p.con.Locate(f.row, f.col);
-    p.con.Print(text);
-    if (i == kName && tui::Trim(text).empty()) continue;
-    if (i == kJanru) {
-      p.con.Locate(19, 72);
-      p.con.Print(p.current.hizuke);
-    }
-    if (i < kMemo) {
-      ++i;
-      continue;
-    }
-    break;
+    const bool back = letter == 'l';
+    if (!back) ShowAccepted(p, f, i, text);
+    if (step.action == FormAction::kSave) break;
+    i = step.field;
   }
 
-  // Saving.
-  p.con.Colour(7);
-  p.con.Locate(23, 7);
-  p.con.Print(p.current.memo);
-  p.msg.ClearLines(24, 24);
-  RegisterUnknownJanru(p, p.current.janru);
-  RegisterUnknownBook(p, p.current.book);
-  RegisterUnknownZairyou(p, p.current.zairyou);
-  p.msg.ClearLines(24, 24);
-
-  if (mode == EntryMode::kNew) {
-    // The number is taken as the dish goes in; 0 when another program has used up the
-    // numbers meanwhile, and the check before the next dish says so.
-    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
-    if (number != 0) p.list.AppendAndShowLast(number);
-    p.record_count = p.table->Count();
-    browse::DrawListRows(p);
-  } else {
-    p.list = program::ListCursor(p.list.numbers(), remembered);
-    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
-      browse::RefuseChangedElsewhere(p);
-    }
-    p.record_count = p.table->Count();
-  }
+  SaveDish(p, mode, src, target, remembered);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "store/marks.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -9,10 +10,10 @@ namespace browse {
 
 using tui::sjis::Sj;
 
-std::string FormatListLine(const store::Dish& d) {
+std::string FormatListLine(const store::Dish& d, bool marked) {
   std::string line = " ";
   line += tui::AlignRight(d.number, 4);
-  line += ". ";
+  line += marked ? "* " : ". ";
   // The texts keep their first bytes; a character cut by the column's end becomes a blank,
   // as its lone lead byte would show as a bar or a block (味 and 本 begin with 0x96, 麺 with
   // 0x87).
@@ -74,6 +75,11 @@ store::Dish ReadEntry(program::Program& p, int k) {
   return p.table->Read();
 }
 
+// The line of a dish as the list shows it, with the week's mark.
+std::string ListLine(program::Program& p, const store::Dish& d) {
+  return FormatListLine(d, store::IsMarked(*p.table, d.number));
+}
+
 }  // namespace
 
 void DrawListRows(program::Program& p) {
@@ -88,7 +94,7 @@ void DrawListRows(program::Program& p) {
       if (k > p.list_count())
         p.con.Print(std::string(80, ' '));
       else
-        p.con.Print(FormatListLine(ReadEntry(p, k)));
+        p.con.Print(ListLine(p, ReadEntry(p, k)));
     }
   } else {
     p.msg.ClearLines(kFirstListRow, kLastListRow);
@@ -108,7 +114,7 @@ std::optional<store::Dish> RefreshCurrentDish(program::Program& p) {
     p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
     p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
-    p.con.Print(FormatListLine(*d));
+    p.con.Print(ListLine(p, *d));
   }
   if (p.hold_detail) return d;
   p.current = CurrentFields(d ? &*d : nullptr, p.widths);
@@ -206,6 +212,18 @@ void CursorDown(program::Program& p) {
   const program::ListPosition before = p.list.position();
   p.list.Down();
   ShowStep(p, before);
+}
+
+void ToggleMark(program::Program& p) {
+  if (p.list.empty()) return;
+  const int number = p.list.current_number();
+  store::SetMarked(*p.table, number, !store::IsMarked(*p.table, number));
+  // The row shows its new mark whether or not the cursor can move on; the detail area keeps
+  // what it shows, which the mark does not change.
+  p.hold_detail = true;
+  RefreshCurrentDish(p);
+  p.hold_detail = false;
+  CursorDown(p);
 }
 
 void CursorUp(program::Program& p) {

@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "store/marks.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
 namespace store {
+
+std::vector<Dish> ReadMarkedDishes(DishTable& table) {
+  const std::vector<int> numbers = MarkedNumbers(table);
+  std::vector<Dish> dishes;
+  dishes.reserve(numbers.size());
+  for (const int n : numbers) {
+    table.FindByNumber(n);
+    if (!table.AtEnd()) dishes.push_back(table.Read());
+  }
+  return dishes;
+}
 
 std::vector<ShoppingRow> BuildShoppingList(const std::vector<Dish>& dishes,
                                            const std::vector<std::string>& master) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/dish.h"
+#include "store/dish_table.h"
 
 namespace store {
 
@@ -16,6 +17,10 @@ struct ShoppingRow {
   int dishes = 0;    // how many of the marked dishes use it
   bool operator==(const ShoppingRow&) const = default;
 };
+
+// Every marked dish of the table, whatever the list shows, in number order; a mark whose dish
+// is gone is passed over. Moves the table's position (on the "Normal" index).
+std::vector<Dish> ReadMarkedDishes(DishTable& table);
 
 // The rows for these dishes (in number order). An ingredient is known by its trimmed text and
 // counted once per dish that names it; blank slots are skipped. Ingredients of the master list

@@ -2,6 +2,7 @@
 
 #include "browse/list_view.h"
 #include "browse/build_dish_list.h"
+#include "store/dish_side_rows.h"
 #include "store/renumber.h"
 #include "tui/sjis.h"
 
@@ -13,7 +14,14 @@ void DeleteDish(program::Program& p) {
   if (p.list.empty()) return;
   browse::RefreshCurrentDish(p);  // makes the current dish the table's current record
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
-  p.table->Delete();
+  {
+    // The dish's history and mark go with it, or neither does.
+    const int number = p.list.current_number();
+    store::DishTable::Transaction work(*p.table);
+    p.table->Delete();
+    store::ForgetDish(*p.table, number);
+    work.Commit();
+  }
   p.list.EraseCurrent();
   p.record_count = p.table->Count();
   browse::DrawListRows(p);

@@ -217,7 +217,10 @@ void CursorDown(program::Program& p) {
 void ToggleMark(program::Program& p) {
   if (p.list.empty()) return;
   const int number = p.list.current_number();
-  store::SetMarked(*p.table, number, !store::IsMarked(*p.table, number));
+  if (store::IsMarked(*p.table, number))
+    store::Unmark(*p.table, number);
+  else
+    store::Mark(*p.table, number);
   // The row shows its new mark whether or not the cursor can move on; the detail area keeps
   // what it shows, which the mark does not change.
   p.hold_detail = true;

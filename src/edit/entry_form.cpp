@@ -8,7 +8,9 @@
 #include "browse/list_view.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
+#include "store/cooking_log.h"
 #include "store/dish.h"
+#include "store/dish_side_rows.h"
 #include "tui/line_editor.h"
 #include "tui/numeric_editor.h"
 #include "tui/sjis.h"
@@ -230,7 +232,14 @@ bool EnterOneDish(Program& p, EntryMode mode) {
 
   if (mode == EntryMode::kNew) {
     const store::Dish d = BuildRecord(p, HighestNumber(p) + 1, src);
-    p.table->Insert(d);
+    {
+      // A copied dish brings its date, which starts its own history.
+      store::DishTable::Transaction work(*p.table);
+      store::ForgetStaleFrom(*p.table, d.number);
+      p.table->Insert(d);
+      store::CookingLog(*p.table).Add(d.number, d.hizuke);
+      work.Commit();
+    }
     p.list.AppendAndShowLast(d.number);
     p.record_count = p.table->Count();
     browse::DrawListRows(p);

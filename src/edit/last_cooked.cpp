@@ -1,6 +1,7 @@
 #include "edit/last_cooked.h"
 
 #include "browse/list_view.h"
+#include "store/cooking_log.h"
 #include "tui/numeric_editor.h"
 #include "tui/sjis.h"
 
@@ -31,7 +32,11 @@ void EnterLastCooked(program::Program& p) {
   if (ending != 'e') {
     // The dish is found again by its number rather than trusting whatever record the table
     // last stood on.
-    p.table->Update(WithLastCooked(*browse::DishUnderCursor(p), date));
+    const store::Dish d = WithLastCooked(*browse::DishUnderCursor(p), date);
+    store::DishTable::Transaction work(*p.table);
+    p.table->Update(d);
+    store::CookingLog(*p.table).Add(d.number, d.hizuke);
+    work.Commit();
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);

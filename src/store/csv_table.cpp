@@ -4,7 +4,9 @@
 #include <functional>
 #include <span>
 
+#include "store/cooking_log.h"
 #include "store/csv.h"
+#include "store/dish_side_rows.h"
 #include "tui/sjis.h"
 
 namespace store {
@@ -48,6 +50,8 @@ CsvImport ImportCsv(DishTable& table, const std::vector<std::string>& lines, int
   // Dishes go in as they are read; a fault leaves before Commit, and the transaction takes
   // back every dish already inserted.
   DishTable::Transaction work(table);
+  ForgetStaleFrom(table, highest + 1);
+  CookingLog log(table);
   CsvImport result;
   // Items waiting to make a dish (views into the lines), with the line each came from. Line
   // ends are no boundary: a dish may take items from several lines.
@@ -81,6 +85,7 @@ CsvImport ImportCsv(DishTable& table, const std::vector<std::string>& lines, int
     d.number = highest + k;
     d.check = check;
     table.InsertNormalized(d);  // FillDish fitted the texts
+    log.Add(d.number, d.hizuke);
     ++result.dishes;
     used += n;
     return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "store/fd.h"
+#include "store/schema.h"
 #include "store/sqlite_handle.h"
 
 namespace store {
@@ -39,7 +40,7 @@ constexpr int kWholeTableCacheKib = 16384;
 constexpr const char* kSchema = R"sql(
 BEGIN IMMEDIATE;
 PRAGMA application_id = 1112429395;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 CREATE TABLE MN (
   NUMBER  INTEGER NOT NULL,
   MIZORAN BLOB    NOT NULL,
@@ -55,7 +56,6 @@ CREATE TABLE MN (
 );
 CREATE INDEX Normal ON MN(NUMBER);
 CREATE INDEX Mindex ON MN(MIZORAN, JANRU, BOOK, PAGE);
-COMMIT;
 )sql";
 
 const char* const kNotDishDatabase = "献立データベースではありません";
@@ -305,6 +305,8 @@ struct DishTable::Impl {
       // A table MN without our columns (a WITHOUT ROWID table, say) is not ours either.
       throw StoreError(path, std::string(kNotDishDatabase) + ": " + e.reason());
     }
+    // Only a file found to be ours is written.
+    BringForward(db.get(), path);
   }
 
   // What went wrong, said so that the user can act: the SQLite text alone ("attempt to write a
@@ -545,7 +547,8 @@ void DishTable::Create(const std::string& path) {
   try {
     SqliteDb db = OpenConnection(path);
     char* message = nullptr;
-    if (sqlite3_exec(db.get(), kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string schema = std::string(kSchema) + kVersion2Tables + "COMMIT;\n";
+    if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string reason =
           std::string("データベースを作れません: ") + (message != nullptr ? message : "");
       sqlite3_free(message);
@@ -562,6 +565,8 @@ DishTable::DishTable(const std::string& path) : impl_(std::make_unique<Impl>(pat
 DishTable::~DishTable() = default;
 
 const std::string& DishTable::path() const { return impl_->path; }
+sqlite3* DishTable::connection() const { return impl_->db.get(); }
+void DishTable::ThrowLastError() const { impl_->Fail(); }
 const std::string& DishTable::CurrentIndexName() const { return impl_->index_name; }
 
 void DishTable::SetIndex(std::string_view name) {

@@ -43,6 +43,10 @@ class DishTable {
   DishTable& operator=(const DishTable&) = delete;
 
   const std::string& path() const;
+  // The connection, for the tables beside MN (history, marks), which share its transactions.
+  sqlite3* connection() const;
+  // Throws the StoreError that the connection's last failure calls for.
+  [[noreturn]] void ThrowLastError() const;
 
   // "Normal" or "Mindex". Setting the index leaves no position (AtEnd) until a move.
   const std::string& CurrentIndexName() const;

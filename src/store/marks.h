@@ -1,4 +1,5 @@
-// The dishes marked for the week's plan, kept in table MARKED beside MN by dish number.
+// The dishes marked for the week's plan: table MARKED beside MN, one row per marked dish
+// number. Each call is one statement, committed at once unless a transaction is open.
 #pragma once
 
 #include <vector>
@@ -7,11 +8,11 @@
 
 namespace store {
 
-bool IsMarked(DishTable& table, int number);
-// Marks or unmarks dish `number`.
-void SetMarked(DishTable& table, int number, bool marked);
-// Every marked number, ascending (a mark whose dish is gone included).
-std::vector<int> MarkedNumbers(DishTable& table);
-void ClearMarks(DishTable& table);
+void Mark(const DishTable& table, int number);
+void Unmark(const DishTable& table, int number);
+bool IsMarked(const DishTable& table, int number);
+// Every marked number, ascending (std::binary_search finds one).
+std::vector<int> MarkedNumbers(const DishTable& table);
+void ClearMarks(const DishTable& table);
 
 }  // namespace store

@@ -1,6 +1,7 @@
 #include "store/dish_side_rows.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "store/table_sql.h"
 
@@ -40,16 +41,25 @@ NumbersByRow TakeNumbers(const DishTable& table) {
 }
 
 void FollowNewNumbers(const DishTable& table, const NumbersByRow& before) {
-  for (const char* t : kSideTables) {
-    const std::string sql = std::string("DELETE FROM ") + t +
-                            " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)";
-    TableSql(table, sql.c_str()).Run();
-  }
   const NumbersByRow after = TakeNumbers(table);
   // The same rows in the same order: nothing else writes inside the transaction.
   std::unordered_map<long long, long long> moved;
   for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
     moved.emplace(before[i].second, after[i].second);  // the first record of a number wins
+  }
+  // Stale rows are those of a number no dish held before the renumbering. MN holds the new
+  // numbers by now, so asking it would take the rows of a dish whose old number lies above
+  // the new count (5 of 1, 2, 5) for stale ones.
+  for (const char* t : kSideTables) {
+    std::vector<long long> stale;
+    const std::string numbers = std::string("SELECT DISTINCT NUMBER FROM ") + t;
+    TableSql(table, numbers.c_str()).Run([&](sqlite3_stmt* s) {
+      const long long n = sqlite3_column_int64(s, 0);
+      if (!moved.contains(n)) stale.push_back(n);
+    });
+    const std::string drop = std::string("DELETE FROM ") + t + " WHERE NUMBER = ?1";
+    TableSql dropping(table, drop.c_str());
+    for (const long long n : stale) dropping.Bind(1, n).Run();
   }
   for (const char* t : kSideTables) {
     const std::string park = std::string("UPDATE ") + t + " SET NUMBER = ?2 WHERE NUMBER = ?1";

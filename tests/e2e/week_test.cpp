@@ -1,32 +1,21 @@
 // The week's plan on the list screen: Space marks dishes, F8 turns the marked dishes into one
 // shopping list, written to a file or cleared.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e/e2e.h"
+#include "support/sqlite_shell.h"
 
 namespace e2e {
 namespace {
 
-// The marked numbers as the database holds them, "1,3".
-std::string MarksIn(Folder& f) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(f.dir().File("MIZORAN.MIZ").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* s = nullptr;
-  std::string out = "?";
-  if (sqlite3_prepare_v2(db, "SELECT group_concat(NUMBER) FROM (SELECT NUMBER FROM MARKED ORDER BY NUMBER)",
-                         -1, &s, nullptr) == SQLITE_OK &&
-      sqlite3_step(s) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(s, 0);
-    out = text ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return out;
+// The marked numbers as the database holds them.
+std::vector<std::string> MarksIn(Folder& f) {
+  return testing_support::Rows(f.dir().File("MIZORAN.MIZ"), "SELECT NUMBER FROM MARKED ORDER BY NUMBER");
 }
+using Numbers = std::vector<std::string>;
 
 // The name shown in the detail area: the dish under the cursor.
 std::string CurrentName(const Snapshot& s) {
@@ -69,7 +58,7 @@ TEST(WeekMarks, SpaceMarksAndMovesDownUnmarksAndStaysOnTheLastDish) {
   EXPECT_EQ(Listed(again, 5), "    5* 筑前煮");
   EXPECT_EQ(Listed(again, 3), "    1* 肉じゃが");
   EXPECT_EQ(Listed(again, 4), "    2. オムライス");
-  EXPECT_EQ(MarksIn(f), "1,5");
+  EXPECT_EQ(MarksIn(f), (Numbers{"1", "5"}));
 }
 
 TEST(WeekMarks, KeptInTheDatabaseAndShownUnderACondition) {
@@ -77,13 +66,28 @@ TEST(WeekMarks, KeptInTheDatabaseAndShownUnderACondition) {
   f.WriteSjisLines("MIZORAN.JAN", {"和食", "洋食"});
   f.Dishes(Three());
   ASSERT_EQ(f.Script("<DOWN> <DOWN> <SPACE>").status, 0);
-  EXPECT_EQ(MarksIn(f), "5");
+  EXPECT_EQ(MarksIn(f), Numbers{"5"});
 
   // A later run shows the 和食 dishes only.
   Result run = f.Script("\"J\" \"A\" <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Listed(run.snaps[0], 3), "    1. 肉じゃが");
   EXPECT_EQ(Listed(run.snaps[0], 4), "    5* 筑前煮");
+}
+
+TEST(WeekMarks, FollowTheirDishThroughRenumberAndGoWithItOnDelete) {
+  Folder f;
+  f.Dishes(Three());
+  // 2 オムライス and 5 筑前煮 marked; sorted by name they become 1 and 2, 肉じゃが 3.
+  Result run = f.Script("<DOWN> <SPACE> <SPACE> <CLR> <SNAP> <S-ROLLUP> <DEL> <RET> <SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Snapshot& sorted = run.snaps[0];
+  EXPECT_EQ(Listed(sorted, 3), "    1* オムライス");
+  EXPECT_EQ(Listed(sorted, 4), "    2* 筑前煮");
+  EXPECT_EQ(Listed(sorted, 5), "    3. 肉じゃが");
+  // オムライス deleted: its mark goes with it, 筑前煮 keeps its own.
+  EXPECT_EQ(Listed(run.snaps[1], 3), "    2* 筑前煮");
+  EXPECT_EQ(MarksIn(f), Numbers{"2"});
 }
 
 bool Holds(const std::string& row, const std::string& part) { return row.find(part) != std::string::npos; }
@@ -146,7 +150,7 @@ TEST(ShoppingList, DelAsksThenTakesEveryMarkOff) {
   EXPECT_EQ(Listed(cleared, 3), "    1. 肉じゃが");
   EXPECT_EQ(Listed(cleared, 5), "    5. 筑前煮");
   EXPECT_FALSE(Holds(cleared.Row(4), "買い物"));
-  EXPECT_EQ(MarksIn(f), "");
+  EXPECT_TRUE(MarksIn(f).empty());
 }
 
 TEST(ShoppingList, EscLeavesTheScreenAsItWas) {

@@ -10,4 +10,9 @@ namespace browse {
 // program::ListCursor::Rebuilt); the record count and conditions are left alone.
 void BuildDishList(program::Program& p, int notice_row);
 
+// The list after an import of `imported` dishes, numbered after all others: rebuilt in number
+// order; in the ご無沙汰 order the list stays as it was and the new dishes that pass the
+// conditions are added at its end, as new dishes are.
+void ListImported(program::Program& p, int notice_row, int imported);
+
 }  // namespace browse

@@ -83,7 +83,7 @@ void ImportCsv(program::Program& p) {
       break;
     }
     p.record_count = p.table->Count();
-    browse::BuildDishList(p, kRow);
+    browse::ListImported(p, kRow, imported.dishes);
     break;
   }
   ClearSubScreen(p);

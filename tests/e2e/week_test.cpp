@@ -90,6 +90,24 @@ TEST(WeekMarks, FollowTheirDishThroughRenumberAndGoWithItOnDelete) {
   EXPECT_EQ(MarksIn(f), Numbers{"2"});
 }
 
+// Cooked today (F6) takes the mark off; ESC at its question leaves it. The ご無沙汰 order (F5)
+// shows the marks as number order does.
+TEST(WeekMarks, CookedTodayTakesTheMarkOffAndTheOtherOrderShowsThem) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが", "和食", "", 0, 0, 0, {}, "261201"),
+            MakeDish(2, "オムライス", "洋食", "", 0, 0, 0, {}, "250101"),
+            MakeDish(5, "筑前煮", "和食", "", 0, 0, 0, {}, "260601")});
+  Result run = f.Script("<SPACE> <SPACE> <UP> <F6> <ESC> <SNAP> <F6> <RET> <SNAP> <F5> <SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Listed(run.snaps[0], 4), "    2* オムライス");
+  EXPECT_EQ(Listed(run.snaps[1], 4), "    2. オムライス");
+  EXPECT_EQ(Listed(run.snaps[1], 3), "    1* 肉じゃが");
+  EXPECT_EQ(MarksIn(f), Numbers{"1"});
+  // Oldest first: 筑前煮 (260601), 肉じゃが (261201), オムライス (today).
+  EXPECT_EQ(Listed(run.snaps[2], 3), "    5. 筑前煮");
+  EXPECT_EQ(Listed(run.snaps[2], 4), "    1* 肉じゃが");
+}
+
 bool Holds(const std::string& row, const std::string& part) { return row.find(part) != std::string::npos; }
 
 // Shelf order 玉ねぎ, にんじん, 牛肉; 和食 and 洋食 dishes sharing 玉ねぎ.

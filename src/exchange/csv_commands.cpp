@@ -75,13 +75,13 @@ void ImportCsv(program::Program& p) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const std::vector<std::string> lines = store::SplitDosLines(bytes);
-    const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
       break;
     }
+    if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
     p.record_count = p.table->Count();
     browse::ListImported(p, kRow, imported.dishes);
     break;
@@ -142,7 +142,7 @@ void ExportCsv(program::Program& p) {
       const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
       if (WriteOutputFile(p, *file, exported.content) && exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
-                              Sj(u8"件の献立は「\"」か改行を含むため元どおりには読み戻せません."),
+                              Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);
       }
     }

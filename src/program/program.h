@@ -19,7 +19,6 @@
 namespace program {
 
 inline constexpr int kDishLimit = 9999;
-inline constexpr int kJanruCapacity = 300, kBookCapacity = 300, kZairyouCapacity = 1000;
 
 // Field widths in bytes, equal to screen columns. The texts are as wide as their columns in
 // the dish record; the numbers have the widths they are shown in.

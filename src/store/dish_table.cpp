@@ -17,6 +17,7 @@
 #include "store/fd.h"
 #include "store/schema.h"
 #include "store/sqlite_handle.h"
+#include "tui/whole_chars.h"
 
 namespace store {
 namespace {
@@ -172,7 +173,7 @@ void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted, bool norma
       continue;
     }
     fitted.assign(*text);
-    FitText(fitted, static_cast<size_t>(width));
+    tui::FitInPlace(fitted, static_cast<size_t>(width));
     r.AddBytes(col, SQLITE_BLOB, fitted);
   }
 }
@@ -691,7 +692,7 @@ void DishTable::ForEachInFileOrder(TextFields fields,
       CaptureColumn(use.get(), i + 2, r, x.col);
       t.Text(r, x.col, *x.text);
       // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
-      FitText(*x.text, x.width);
+      tui::FitInPlace(*x.text, x.width);
     }
     f(r.rowid, d);
   }

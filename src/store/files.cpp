@@ -239,22 +239,6 @@ Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, b
   return Status::Ok();
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t lf = bytes.find('\n', start);
-    if (lf == std::string::npos) {
-      lines.emplace_back(bytes.substr(start));
-      break;
-    }
-    size_t end = (lf > start && bytes[lf - 1] == '\r') ? lf - 1 : lf;
-    lines.emplace_back(bytes.substr(start, end - start));
-    start = lf + 1;
-  }
-  return lines;
-}
-
 LineSpan DosLineAt(std::string_view text, size_t pos) {
   // A plain walk: find_first_of tests every byte by a search of its set, and a search for
   // the LF first would read the rest of a file of CR line ends again for every line.
@@ -275,20 +259,6 @@ std::vector<std::string> SplitDosLines(std::string_view bytes) {
     lines.emplace_back(bytes.substr(pos, line.end - pos));
     pos = line.next;
   }
-  return lines;
-}
-
-Status ReadLines(const std::string& path, std::vector<std::string>& lines, size_t max_bytes) {
-  lines.clear();
-  std::string bytes;
-  Status read = ReadFile(path, bytes, max_bytes);
-  if (read.ok()) lines = SplitLines(bytes);
-  return read;
-}
-
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines).ok()) return std::nullopt;
   return lines;
 }
 

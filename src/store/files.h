@@ -54,15 +54,6 @@ inline constexpr size_t kMaxTextFile = 16u << 20;
 // device is read to its end as well (a folder is still refused).
 Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes = kMaxTextFile,
                 bool streams_too = false);
-// The lines of a regular text file, each without its line end. A line ends at CR LF, or at a
-// lone LF; a lone CR inside a line is kept. Refuses what ReadFile refuses.
-Status ReadLines(const std::string& path, std::vector<std::string>& lines,
-                 size_t max_bytes = kMaxTextFile);
-// The same without the reason: nullopt when the file cannot be read.
-std::optional<std::vector<std::string>> ReadLines(const std::string& path);
-// Lines split as ReadLines splits them.
-std::vector<std::string> SplitLines(std::string_view bytes);
-
 // The line of a text file of the old system that starts at pos: it ends at CR LF, at a lone
 // LF, or at a lone CR (the old system's text reads ended a line at its CR, so a file of CR-only
 // line ends is many lines, not one). end is where its text ends, next where the next line

@@ -289,7 +289,11 @@ TEST(StartUp, UnlistedKeysDoNothing) {
   Folder f;
   f.Dishes({MakeDish(1, "肉じゃが")});
   Result run = f.Script("<SNAP> \"A\" \"x\" <F9> <TAB> <SNAP>");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.snaps.size(), 3u);  // both snapshots and the final one: nothing ended the run
+  EXPECT_NE(run.snaps[0].Row(3).find("肉じゃが"), std::string::npos) << "the list screen is up";
   EXPECT_EQ(run.snaps[0].rows, run.snaps[1].rows);
+  EXPECT_EQ(run.snaps[1].beeps(), 0);
 }
 
 TEST(ScriptMode, FaultsInTheScriptAreReportedBeforeAnythingRuns) {

@@ -215,11 +215,17 @@ TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
 }
 
 // The end-of-file byte 1A ends the text, as on the old system, wherever the editor that wrote
-// it put the line ends: what follows it is no dish.
+// it put the line ends: what follows it is no dish, and when it is more than line ends, the
+// import says it was not read.
 TEST_F(CsvCommandTest, ImportStopsAtTheEndOfFileByte) {
   dir_.Write("EOF.CSV", "a,,,1,2,3,,,,,,,,m\r\n\x1A\r\n\x1A");
   const auto s = Run(ImportCsv, "<CLR> \"EOF.CSV\" <RET>");
   EXPECT_EQ(s->p.list.numbers(), (std::vector<int>{3, 57, 58})) << s->Shown();
+
+  dir_.Write("EOF.CSV", "b,,,,,,,,,,,,,\r\n\x1A" "c,,,,,,,,,,,,,\r\n");
+  const auto told = Run(ImportCsv, "<CLR> \"EOF.CSV\" <RET> <SNAP> <RET>");
+  EXPECT_NE(told->Shown().find("1A の後ろは読みませんでした."), std::string::npos) << told->Shown();
+  EXPECT_EQ(told->p.list.numbers(), (std::vector<int>{3, 57, 58, 59})) << told->Shown();
 }
 
 }  // namespace

@@ -18,36 +18,31 @@ using testing_support::TempDir;
 using tui::sjis::Sj;
 using Lines = std::vector<std::string>;
 
-TEST(ReadLinesTest, SplitsAtCrLfAndLoneLfOnly) {
+// A text of the old system: its lines end at CR LF, a lone LF or a lone CR, and the text at
+// its first end-of-file byte.
+TEST(SplitDosLinesTest, EndsLinesAtCrLfLfOrCrAndTheTextAt1A) {
   struct Case {
     const char* name;
     std::string bytes;
     Lines lines;
   };
   const Case cases[] = {
-      {"empty file", "", {}},
+      {"empty text", "", {}},
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
       {"lone LF", "a\nb\n", {"a", "b"}},
-      {"mixed ends", "a\nb\r\nc", {"a", "b", "c"}},
-      {"no final line end", "a\r\nb", {"a", "b"}},
-      {"empty lines kept", "\r\n\n\r\n", {"", "", ""}},
-      {"lone CR inside", "a\rb\r\n", {"a\rb"}},
-      {"lone CR at end of file", "a\r", {"a\r"}},
-      {"CR before CR LF", "a\r\r\n", {"a\r"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"mixed ends", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"empty lines kept", "\r\n\n\r\r\n", {"", "", "", ""}},
+      {"CR before CR LF", "a\r\r\n", {"a", ""}},
+      {"end-of-file byte", "a\r\nb\x1A" "c\r\n", {"a", "b"}},
       {"double-byte text", "\x95\x5C\r\n", {"\x95\x5C"}},
   };
-  TempDir dir;
-  for (const Case& c : cases) {
-    dir.Write("f.txt", c.bytes);
-    std::optional<Lines> got = ReadLines(dir.File("f.txt"));
-    ASSERT_TRUE(got.has_value()) << c.name;
-    EXPECT_EQ(*got, c.lines) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(SplitDosLines(c.bytes), c.lines) << c.name;
 }
 
 // Only regular files are read: the rest is refused at once with its reason (a FIFO without a
 // writer must not block, a device that never ends must not fill the memory).
-TEST(ReadLinesTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+TEST(ReadFileTest, WhatIsNotARegularFileIsRefusedAtOnce) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
@@ -66,18 +61,15 @@ TEST(ReadLinesTest, WhatIsNotARegularFileIsRefusedAtOnce) {
       {"/dev/zero", kMaxTextFile, "/dev/zero を読めません(特殊なファイルです)"},
       {dir.File("big"), 1000, "/big を読めません(大きすぎます)"},
   };
+  std::string bytes;
   for (const Case& c : cases) {
-    std::vector<std::string> lines{"stale"};
-    Status st = ReadLines(c.path, lines, c.max_bytes);
+    bytes = "stale";
+    Status st = ReadFile(c.path, bytes, c.max_bytes);
     EXPECT_FALSE(st.ok()) << c.path;
-    EXPECT_TRUE(lines.empty()) << c.path;
+    EXPECT_TRUE(bytes.empty()) << c.path;
     EXPECT_TRUE(tui::sjis::ToUtf8(st.message()).ends_with(c.message))
         << c.path << ": " << tui::sjis::ToUtf8(st.message());
-    if (c.max_bytes == kMaxTextFile) {
-      EXPECT_FALSE(ReadLines(c.path).has_value()) << c.path;
-    }
   }
-  std::string bytes;
   EXPECT_TRUE(ReadFile(dir.File("big"), bytes, 1001).ok());
   EXPECT_EQ(bytes.size(), 1001u);
   // A stream, such as a key script given as a pipe, is read to its end when asked for.

@@ -70,5 +70,7 @@ void RenumberWithHistory(const Setup& s);
 // bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.
 void PickListKeys(const Setup& s);
 void MenuKeys(const Setup& s);
+// bench_week.cpp: F8's shopping list of 100 marked dishes.
+void ShoppingList(const Setup& s);
 
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include "edit/conditions.h"
 #include "edit/cooking_history.h"
 #include "edit/entry_form.h"
+#include "exchange/shopping_command.h"
 #include "tui/keys.h"
 
 namespace app {
@@ -55,6 +56,8 @@ std::span<const KeyBinding> KeyTable() {
       {"b", Held::kNone, edit::ClearBookCondition, true, u8"b", u8"ブックの条件を解除"},
       {"z", Held::kNone, edit::ClearZairyouCondition, true, u8"z", u8"材料の条件を解除"},
       {"a", Held::kNone, edit::ClearAllConditions, true, u8"a", u8"すべての条件を解除"},
+      {" ", Held::kNone, browse::ToggleMark, false, u8"Space", u8"今週の献立に印をつける/外す"},
+      {F(8), Held::kNone, exchange::ShowShoppingList, true, u8"F8", u8"印のついた献立の買い物リスト"},
       {F(1), Held::kNone, OpenMenu<1>, false, u8"F1", u8"献立メニュー"},
       {F(2), Held::kNone, OpenMenu<2>, false, u8"F2", u8"表示メニュー"},
       {F(3), Held::kNone, OpenMenu<3>, false, u8"F3", u8"保守メニュー"},

@@ -3,6 +3,11 @@
 #include <ncurses.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "tui/sjis.h"
 #include "tui/terminal_cells.h"
@@ -15,6 +20,13 @@ constexpr int kRows = Screen::kRows, kCols = Screen::kCols;
 constexpr int kMinScrollRows = 3;
 // Rewriting the cells the cursor passes is cheaper than a move only over a few.
 constexpr int kMaxGapCells = 8;
+// Line feeds are shorter than a move down only for a few rows.
+constexpr int kMaxLineFeeds = 3;
+// Text moved sideways by inserted or deleted cells: by how many cells at most, how many more
+// cells must then already match for the insert or delete to be worth a try, how many of those
+// tries are made at one place (each writes the row once more), and at how many places of a
+// row.
+constexpr int kMaxShift = 10, kMinShiftGain = 4, kMaxShiftTries = 4, kMaxShiftPlaces = 6;
 
 size_t At(int row, int col) { return static_cast<size_t>(row * kCols + col); }
 
@@ -44,6 +56,7 @@ class Writer {
   Writer(const TerminalCaps& caps, TermState& state, std::string& out) : caps_(caps), st_(state), out_(out) {}
 
   void Scroll(const TermFrame& want);
+  // Writes what changed in the row, after inserting or deleting cells where that costs less.
   void Row(int row, const TermFrame& want);
 
   // Moves the cursor by the shortest sequence the terminal has.
@@ -70,12 +83,16 @@ class Writer {
       if (col == 0 && !caps_.cr.empty()) consider(down + caps_.cr);
       if (!caps_.hpa.empty()) consider(down + Param(caps_.hpa, col));
     }
-    // One row down by the short form (a line feed), never at the bottom of the scroll region,
-    // where it scrolls, nor when the region is not known; a column move always follows, as a
-    // line feed may also return the carriage.
-    if (row == st_.row + 1 && st_.col >= 0 && !caps_.cud1.empty() && st_.bottom >= 0 && st_.row != st_.bottom) {
-      if (col == 0 && !caps_.cr.empty()) consider(caps_.cud1 + caps_.cr);
-      if (!caps_.hpa.empty()) consider(caps_.cud1 + Param(caps_.hpa, col));
+    // A few rows down by the short form (line feeds), never from the bottom of the scroll
+    // region, where one scrolls, nor when the region is not known; a column move always
+    // follows, as a line feed may also return the carriage.
+    const int feeds = row - st_.row;
+    if (feeds >= 1 && feeds <= kMaxLineFeeds && st_.col >= 0 && !caps_.cud1.empty() && st_.bottom >= 0 &&
+        !(st_.row <= st_.bottom && st_.bottom < row)) {
+      std::string down;
+      for (int k = 0; k < feeds; ++k) down += caps_.cud1;
+      if (col == 0 && !caps_.cr.empty()) consider(down + caps_.cr);
+      if (!caps_.hpa.empty()) consider(down + Param(caps_.hpa, col));
     }
     out_ += best;
     st_.row = row, st_.col = col;
@@ -118,6 +135,101 @@ class Writer {
   }
   bool IsLastCell(int row, int col) const {
     return caps_.last_cell_scrolls && row == caps_.lines - 1 && col == caps_.cols - 1;
+  }
+
+  // The cells that changed in the row, each written over.
+  void WriteRow(int row, const TermFrame& want);
+
+  // What writing a row can change of the state, kept to try another way.
+  struct RowState {
+    std::array<TermCell, kCols> cells;
+    int row, col;
+    bool attrs_known;
+    int8_t fg, bg;
+    bool reverse;
+  };
+  RowState Save(int row) const {
+    RowState s{{}, st_.row, st_.col, st_.attrs_known, st_.fg, st_.bg, st_.reverse};
+    std::copy_n(st_.cells.begin() + static_cast<long>(At(row, 0)), kCols, s.cells.begin());
+    return s;
+  }
+  void Restore(int row, const RowState& s) {
+    std::copy(s.cells.begin(), s.cells.end(), st_.cells.begin() + static_cast<long>(At(row, 0)));
+    st_.row = s.row, st_.col = s.col, st_.attrs_known = s.attrs_known, st_.fg = s.fg, st_.bg = s.bg, st_.reverse = s.reverse;
+  }
+
+  // Whether the text of the row may move by `by` cells: right (cells inserted) when positive,
+  // left (cells deleted) when negative. Only on a terminal as wide as the screen, where
+  // nothing beyond the last column is pushed out of sight or pulled in; and not on the row of
+  // the last cell where a write there is left undone, as its state is not what it shows.
+  bool CanShift(int row, int by) const {
+    if ((by > 0 ? caps_.ich : caps_.dch).empty() || caps_.cols != kCols) return false;
+    return !(caps_.last_cell_scrolls && row == caps_.lines - 1);
+  }
+
+  // The row as the terminal shows it once its cells from `at` on moved `by` cells: right when
+  // positive (blanks inserted at `at`, the last cells pushed out), left when negative (the
+  // cells at `at` deleted, blanks coming in at the end). The blanks take the background in
+  // effect where erases do (bce), and are unknown elsewhere. False when the move would cut a
+  // wide character in two, which terminals mend each in their own way.
+  bool ShiftedRow(int row, int at, int by, std::array<TermCell, kCols>& cells) const {
+    const int n = std::abs(by);
+    if (at + n > kCols) return false;
+    auto cut = [&](int c) { return c < kCols && st_.cells[At(row, c)].kind == TermCell::kWideRight; };
+    if (cut(at) || cut(by > 0 ? kCols - n : at + n)) return false;
+    const TermCell fill = caps_.bce && caps_.colour && st_.attrs_known ? Blank(st_.fg, st_.bg) : TermCell{};
+    for (int c = 0; c < kCols; ++c) {
+      const int from = c < at ? c : by > 0 ? (c < at + n ? -1 : c - n) : (c + n < kCols ? c + n : -1);
+      cells[static_cast<size_t>(c)] = from < 0 ? fill : st_.cells[At(row, from)];
+    }
+    return true;
+  }
+
+  // A move of the text from `at` by `by` cells worth a try: up to `end`, where the cells
+  // after it are moved back, or kCols when they are left moved; gain: how many more cells of
+  // [at, end) then show what they should.
+  struct ShiftTry {
+    int gain = 0, by = 0, end = kCols;
+    auto operator<=>(const ShiftTry&) const = default;
+  };
+  // For a move by `by` at `at`: the best end, and the move of the whole rest of the row
+  // (end kCols); none when the move cannot be made.
+  std::vector<ShiftTry> ShiftTries(int row, const TermFrame& want, int at, int by) const {
+    std::array<TermCell, kCols> cells;
+    ShiftTry best{0, by, kCols};
+    if (!ShiftedRow(row, at, by, cells)) return {};
+    // (The right halves of two wide characters look alike: an end is only taken between
+    // whole characters.)
+    auto whole = [&](int c) {
+      return c == kCols || (cells[static_cast<size_t>(c)].kind != TermCell::kWideRight && want[At(row, c)].kind != TermCell::kWideRight);
+    };
+    int gain = 0;
+    for (int c = at; c < kCols; ++c) {
+      gain += (cells[static_cast<size_t>(c)] == want[At(row, c)]) - (st_.cells[At(row, c)] == want[At(row, c)]);
+      if (gain > best.gain && whole(c + 1)) best.gain = gain, best.end = c + 1;
+    }
+    std::vector<ShiftTry> tries;
+    if (best.gain >= kMinShiftGain) tries.push_back(best);
+    if (best.end < kCols && gain >= kMinShiftGain) tries.push_back({gain, by, kCols});
+    return tries;
+  }
+
+  // Inserts (by > 0) or deletes cells at (row, at); the cursor stays there. False, with
+  // nothing sent, when that would cut a wide character.
+  bool Shift(int row, int at, int by) {
+    std::array<TermCell, kCols> cells;
+    if (!ShiftedRow(row, at, by, cells)) return false;
+    MoveTo(row, at);
+    out_ += Param(by > 0 ? caps_.ich : caps_.dch, std::abs(by));
+    std::copy(cells.begin(), cells.end(), st_.cells.begin() + static_cast<long>(At(row, 0)));
+    return true;
+  }
+
+  // The move of t: the text from `at` moves by t.by, and the cells after t.end are put back
+  // where they were by the opposite move.
+  bool Shift(int row, int at, const ShiftTry& t) {
+    if (!Shift(row, at, t.by)) return false;
+    return t.end >= kCols || Shift(row, t.by < 0 ? t.end + t.by : t.end, -t.by);
   }
 
   // The cells from col `from` up to `to` written again as the terminal shows them, when that
@@ -193,6 +305,68 @@ void Writer::Scroll(const TermFrame& want) {
 }
 
 void Writer::Row(int row, const TermFrame& want) {
+  auto dirty = [&](int c) { return !(st_.cells[At(row, c)] == want[At(row, c)]); };
+  // The start of the next run of changed cells from c on.
+  auto next_run = [&](int c) {
+    while (c < kCols && dirty(c)) ++c;
+    while (c < kCols && !dirty(c)) ++c;
+    return c;
+  };
+  int at = 0;
+  while (at < kCols && !dirty(at)) ++at;
+  if (at == kCols) return;
+  if (!CanShift(row, 1) || !CanShift(row, -1)) return WriteRow(row, want);
+  // Each way is written from the same state and the shortest kept: the row as it is, or with
+  // its text moved sideways at the start of a run of changed cells (the text of one field, or
+  // all after it), then at later runs again.
+  const RowState start = Save(row);
+  std::string best;
+  Writer(caps_, st_, best).WriteRow(row, want);
+  RowState best_state = Save(row);
+  Restore(row, start);
+  std::string shifts;  // the moves taken so far, which st_ shows
+  for (int place = 0; place < kMaxShiftPlaces && at < kCols; ++place) {
+    // A move starts at a whole character.
+    if (at > 0 && (st_.cells[At(row, at)].kind == TermCell::kWideRight || want[At(row, at)].kind == TermCell::kWideRight))
+      --at;
+    std::vector<ShiftTry> tries;
+    for (int by = -kMaxShift; by <= kMaxShift; ++by) {
+      if (by == 0) continue;
+      for (const ShiftTry& t : ShiftTries(row, want, at, by)) tries.push_back(t);
+    }
+    std::sort(tries.begin(), tries.end(), std::greater<>());
+    if (tries.size() > kMaxShiftTries) tries.resize(kMaxShiftTries);
+    const RowState before = Save(row);
+    std::optional<RowState> taken;
+    std::string taken_shifts;
+    int taken_end = 0;
+    for (const ShiftTry& t : tries) {
+      std::string bytes = shifts;
+      Writer w(caps_, st_, bytes);
+      if (w.Shift(row, at, t)) {
+        const RowState moved = Save(row);
+        const size_t moves = bytes.size();
+        w.WriteRow(row, want);
+        if (bytes.size() < best.size()) {
+          best = bytes, best_state = Save(row);
+          taken = moved, taken_shifts = bytes.substr(0, moves), taken_end = t.end;
+        }
+      }
+      Restore(row, before);
+    }
+    if (taken) {
+      Restore(row, *taken);
+      shifts = std::move(taken_shifts);
+      at = next_run(std::max(at, taken_end - 1));
+    } else {
+      at = next_run(at);
+    }
+  }
+  out_ += best;
+  Restore(row, best_state);
+}
+
+void Writer::WriteRow(int row, const TermFrame& want) {
   std::array<bool, kCols> dirty{};
   bool any = false;
   for (int c = 0; c < kCols; ++c) any |= dirty[static_cast<size_t>(c)] = !(st_.cells[At(row, c)] == want[At(row, c)]);
@@ -294,6 +468,7 @@ TerminalCaps CapsOfTerminal() {
   caps.ind = str("ind"), caps.ri = str("ri"), caps.setaf = str("setaf"), caps.setab = str("setab");
   caps.sgr0 = str("sgr0"), caps.rev = str("rev"), caps.clear = str("clear");
   caps.civis = str("civis"), caps.cnorm = str("cnorm"), caps.cvvis = str("cvvis");
+  caps.ich = str("ich"), caps.dch = str("dch");
   caps.colour = !caps.setaf.empty() && !caps.setab.empty() && tigetnum("colors") >= 8;
   caps.bce = tigetflag("bce") > 0;
   caps.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;

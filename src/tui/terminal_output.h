@@ -1,6 +1,7 @@
 // The bytes that take a terminal from what it shows to the next frame of the cell screen: only
 // the cells that changed, reached by the shortest cursor move the terminal offers, with colour
-// changes only where the colour changes, and a scroll where rows moved by one. Plain functions
+// changes only where the colour changes, a scroll where rows moved by one, and cells inserted
+// or deleted where the text of a row moved sideways. Plain functions
 // of what the terminal shows and what it should show, so what goes out is tested without one.
 #pragma once
 
@@ -16,7 +17,7 @@ namespace tui {
 // always there (a terminal without it is refused before).
 struct TerminalCaps {
   std::string cup, hpa, cuf, cud, cud1, cr, ech, el, rep, csr, ind, ri, setaf, setab, sgr0, rev,
-      clear, civis, cnorm, cvvis;
+      clear, civis, cnorm, cvvis, ich, dch;
   bool colour = false;             // setaf and setab with at least the eight colours
   bool bce = false;                // erased cells take the current background, not the default
   bool last_cell_scrolls = false;  // writing the bottom right cell scrolls the screen

@@ -34,15 +34,17 @@ TerminalCaps Xterm(bool colour = true, bool plain = false) {
   if (!plain) {
     c.hpa = "\x1b[%i%p1%dG", c.cuf = "\x1b[%p1%dC", c.cud = "\x1b[%p1%dB", c.cud1 = "\n", c.ech = "\x1b[%p1%dX", c.el = "\x1b[K";
     c.rep = "%p1%c\x1b[%p2%{1}%-%db", c.csr = "\x1b[%i%p1%d;%p2%dr", c.ind = "\n", c.ri = "\x1bM";
+    c.ich = "\x1b[%p1%d@", c.dch = "\x1b[%p1%dP";
     c.bce = true;
   }
   return c;
 }
 
 // The sequences above as xterm carries them out, on a screen of 80 x 25 cells (or fewer rows).
+// Without bce, erased and inserted cells take the default colours.
 class Terminal {
  public:
-  explicit Terminal(int rows = kRows) : rows_(rows), bottom_(rows - 1) { cells_.fill(Blank()); }
+  explicit Terminal(int rows = kRows, bool bce = true) : rows_(rows), bottom_(rows - 1), bce_(bce) { cells_.fill(Blank()); }
 
   void Feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -67,8 +69,7 @@ class Terminal {
   TermCell At(int r, int c) const { return cells_[static_cast<size_t>(r * kCols + c)]; }
 
  private:
-  // Erased cells take the colours in effect (bce).
-  TermCell Blank() const { return {U' ', fg_, bg_, false, TermCell::kNarrow}; }
+  TermCell Blank() const { return bce_ ? TermCell{U' ', fg_, bg_, false, TermCell::kNarrow} : TermCell{U' ', -1, -1, false, TermCell::kNarrow}; }
   TermCell& Cell(int r, int c) { return cells_[static_cast<size_t>(r * kCols + c)]; }
 
   // Writing over half of a wide character wipes its other half.
@@ -94,6 +95,22 @@ class Terminal {
     Unpair(r, from);
     if (to > 0) Unpair(r, to - 1);
     for (int c = from; c < to; ++c) Cell(r, c) = Blank();
+  }
+  // Cells deleted at the cursor or blanks inserted there: the rest of the row moves. Where
+  // that cuts a wide character in two, terminals differ, so no update may do it.
+  void ExpectWhole(int r, int c) {
+    if (c > 0 && c < kCols && Cell(r, c).kind == TermCell::kWideRight)
+      ADD_FAILURE() << "a wide character cut in two at row " << r + 1 << " col " << c + 1;
+  }
+  void DeleteCells(int n) {
+    n = std::min(n, kCols - col_);
+    ExpectWhole(row_, col_), ExpectWhole(row_, col_ + n);
+    for (int c = col_; c < kCols; ++c) Cell(row_, c) = c + n < kCols ? Cell(row_, c + n) : Blank();
+  }
+  void InsertCells(int n) {
+    n = std::min(n, kCols - col_);
+    ExpectWhole(row_, col_), ExpectWhole(row_, kCols - n);
+    for (int c = kCols - 1; c >= col_; --c) Cell(row_, c) = c - n >= col_ ? Cell(row_, c - n) : Blank();
   }
   void ScrollRegion(int up) {
     if (up > 0) {
@@ -158,6 +175,8 @@ class Terminal {
           case 'K': Erase(row_, col_, kCols); break;
           case 'J': for (int r = 0; r < rows_; ++r) Erase(r, 0, kCols); break;
           case 'b': for (int k = 0; k < n; ++k) Print(last_); break;
+          case 'P': DeleteCells(n); break;
+          case '@': InsertCells(n); break;
           case 'r':
             top_ = (ps.size() > 0 ? n : 1) - 1, bottom_ = (ps.size() > 1 ? ps[1] : rows_) - 1, row_ = col_ = 0;
             if (bottom_ >= rows_) ADD_FAILURE() << "a scroll region to row " << bottom_ + 1 << " of " << rows_;
@@ -176,6 +195,7 @@ class Terminal {
   int rows_;
   int row_ = 0, col_ = 0, top_ = 0, bottom_;
   bool wrap_ = false, reverse_ = false;
+  bool bce_;
   int8_t fg_ = -1, bg_ = -1;
   char32_t last_ = U' ';
 };
@@ -213,6 +233,15 @@ Screen List(int first, int current) {
             r - 3 + first == current ? kAttrYellowReverse : kAttrWhite);
   }
   s.Print(19, 1, Sj(u8" 献立[") + std::to_string(current) + Sj(u8"番の料理ｱｲｳ]"), kAttrWhite);
+  return s;
+}
+
+// The list with a note under it whose text starts one character later, as when its first
+// character is deleted; what follows the field stays.
+Screen ListWithNote(bool first_char_deleted) {
+  Screen s = List(1, 1);
+  s.Print(23, 2, first_char_deleted ? Sj(u8"備考[胡椒生姜大根白菜葱茸蓮根牛蒡  ]  [ｱｲｳ]") : Sj(u8"備考[塩胡椒生姜大根白菜葱茸蓮根牛蒡]  [ｱｲｳ]"),
+          kAttrWhite);
   return s;
 }
 
@@ -259,7 +288,8 @@ TEST(TerminalOutput, RealTerminalDescriptionsLeaveTheWantedFrame) {
     for (const std::string* s : {&caps.cup, &caps.clear, &caps.el, &caps.rev, &caps.sgr0})
       EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
     Terminal t;
-    ShowInTurn(caps, {List(1, 1), List(1, 2), List(2, 3), List(3, 4), List(2, 2), Screen()}, t);
+    ShowInTurn(caps, {List(1, 1), List(1, 2), List(2, 3), List(3, 4), List(2, 2), ListWithNote(false),
+                      ListWithNote(true), ListWithNote(false), Screen()}, t);
   }
 }
 
@@ -268,24 +298,55 @@ TEST(TerminalOutput, RandomChangesAlwaysLeaveTheWantedFrame) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   std::mt19937 random(20261220);
   const std::string pieces[] = {"abc", Sj(u8"漢字"), Sj(u8"ｱｲ"), "   ", Sj(u8"↑×"), "\x87", Sj(u8"献立")};
-  TerminalCaps short_rows = Xterm();
+  auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+  TerminalCaps short_rows = Xterm(), no_bce = Xterm();
   short_rows.lines = 24;
-  for (const TerminalCaps& caps : {Xterm(), Xterm(false), Xterm(true, true), short_rows}) {
+  no_bce.bce = false;
+  for (const TerminalCaps& caps : {Xterm(), Xterm(false), Xterm(true, true), short_rows, no_bce}) {
     std::vector<Screen> screens;
     Screen s;
-    for (int step = 0; step < 60; ++step) {
+    // A text that later changes print again moved sideways, or with a piece taken out or put
+    // in, as typing and deleting in a field moves the rest of its text: the updates then
+    // insert and delete cells.
+    struct Line {
+      int row = 5, col = 10;
+      uint8_t attr = kAttrWhite;
+      std::vector<std::string> pieces;
+    } line;
+    auto print_line = [&] {
+      std::string text = "    ";
+      for (const std::string& p : line.pieces) text += p;
+      s.Print(line.row, line.col - 4, text + "    ", line.attr);
+    };
+    for (int step = 0; step < 80; ++step) {
       for (int change = 0; change < 6; ++change) {
         const int r = 1 + static_cast<int>(random() % kRows), c = 1 + static_cast<int>(random() % kCols);
-        switch (random() % 5) {
+        switch (random() % 8) {
           case 0: s.ScrollRowsUp(3, 15); break;
           case 1: s.ScrollRowsDown(3, 15); break;
           case 2: s.SetRowAttr(r, random() % 2 ? kAttrWhite : kAttrYellowReverse); break;
-          default: s.Print(r, c, pieces[random() % std::size(pieces)], AttrOfColour(static_cast<int>(random() % 8), random() % 4 == 0));
+          case 3:
+            line = {r, 5 + static_cast<int>(random() % 36), AttrOfColour(static_cast<int>(random() % 8), random() % 4 == 0), {}};
+            for (int k = 0; k < 8; ++k) line.pieces.push_back(piece());
+            print_line();
+            break;
+          case 4:
+          case 5:
+            if (line.pieces.empty()) break;
+            switch (random() % 3) {
+              case 0: line.col = std::clamp(line.col + static_cast<int>(random() % 9) - 4, 5, 40); break;
+              case 1: line.pieces.erase(line.pieces.begin() + static_cast<long>(random() % line.pieces.size())); break;
+              default:
+                if (line.pieces.size() < 8) line.pieces.insert(line.pieces.begin() + static_cast<long>(random() % line.pieces.size()), piece());
+            }
+            print_line();
+            break;
+          default: s.Print(r, c, piece(), AttrOfColour(static_cast<int>(random() % 8), random() % 4 == 0));
         }
       }
       screens.push_back(s);
     }
-    Terminal t(caps.lines);
+    Terminal t(caps.lines, caps.bce);
     ShowInTurn(caps, screens, t);
   }
 }
@@ -336,6 +397,16 @@ TEST(TerminalOutput, SendsOnlyWhatChanged) {
   const std::string bar = ShowInTurn(caps, {List(1, 5), List(1, 6)}, t);
   EXPECT_EQ(bar.find("\x1b[9;"), std::string::npos) << "row 9 did not change";
   EXPECT_LT(bar.size(), 120u);
+
+  // Text moved sideways: the cells are deleted, or inserted, and the field's end put back
+  // by the opposite move; only what is new is written.
+  const std::string deleted = ShowInTurn(caps, {ListWithNote(false), ListWithNote(true)}, t);
+  EXPECT_NE(deleted.find("\x1b[2P"), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find("\x1b[2@"), std::string::npos) << deleted;
+  EXPECT_LT(deleted.size(), 30u) << deleted;
+  const std::string inserted = ShowInTurn(caps, {ListWithNote(true), ListWithNote(false)}, t);
+  EXPECT_EQ(inserted.find("\x1b[23;7H\x1b[2@"), 0u) << inserted;
+  EXPECT_LT(inserted.size(), 30u) << inserted;
 
   // A page moved by one row scrolls the rows that stay; what scrolls once keeps its margins.
   TermState state;

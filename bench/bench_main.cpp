@@ -27,6 +27,7 @@
 #include "pty_session.h"
 #include "store/dish.h"
 #include "store/dish_list.h"
+#include "store/dish_side_rows.h"
 #include "store/dish_table.h"
 #include "store/renumber.h"
 
@@ -210,23 +211,38 @@ void ListBuild(const Setup& s) {
          a / b <= 0.5);
 }
 
+// The q-quantile (0..1) of v, between its two nearest values.
+double Quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const size_t lo = static_cast<size_t>(at);
+  const size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+// Both sides commit about 10,000 changed rows to disk, so each run's time depends mostly on
+// how long the syncs take, which drifts with whatever else the machine writes meanwhile. So
+// the two run back to back, in turn first, and the figure is the median of each such pair's
+// ratio: a slow disk for a moment slows both of a pair. The side tables of the history and
+// the marks, empty here, are timed on their own to show what checking them costs.
 void SortAndRenumber(const Setup& s) {
-  constexpr int kRuns = 5;
+  constexpr int kPairs = 15;
   constexpr const char* kUpdate =
       "UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY MIZORAN, "
       "JANRU, BOOK, PAGE) AS n FROM MN) AS r WHERE MN.rowid = r.id";
   const std::string ours_file = s.folder + "/" + s.data + "-renumber.miz";
   const std::string sql_file = s.folder + "/" + s.data + "-renumber-sql.miz";
-  std::vector<double> ours, sql;
+  std::vector<double> ours, sql, ratios;
+  double side_ms = 0;
   int changed = 0;
-  for (int run = 0; run < kRuns; ++run) {
+  auto run_ours = [&] {
     CopyToDisk(s.db, ours_file);
-    {
-      store::DishTable table(ours_file);
-      const auto start = Stopwatch::now();
-      changed = store::Renumber(table);
-      ours.push_back(MsSince(start));
-    }
+    store::DishTable table(ours_file);
+    const auto start = Stopwatch::now();
+    changed = store::Renumber(table);
+    ours.push_back(MsSince(start));
+  };
+  auto run_sql = [&] {
     CopyToDisk(s.db, sql_file);
     Db db = OpenDb(sql_file);
     // The same page cache the store gives its connection, so both sides read each page once.
@@ -236,15 +252,35 @@ void SortAndRenumber(const Setup& s) {
     Exec(db.get(), kUpdate);
     Exec(db.get(), "COMMIT");
     sql.push_back(MsSince(start));
+  };
+  for (int pair = 0; pair < kPairs; ++pair) {
+    if (pair % 2 == 0) {
+      run_ours(), run_sql();
+    } else {
+      run_sql(), run_ours();
+    }
+    ratios.push_back(ours.back() / sql.back());
+  }
+  {
+    constexpr int kChecks = 100;
+    store::DishTable table(ours_file);
+    store::DishTable::Transaction work(table);
+    const auto start = Stopwatch::now();
+    for (int i = 0; i < kChecks; ++i)
+      if (store::BeforeNewNumbers(table)) throw std::runtime_error("the history or the marks of the data set are not empty");
+    side_ms = MsSince(start) / kChecks;
   }
   // Dishes generated in number order already in name order would leave the loop nothing to do.
   if (changed < kDishes / 2)
     throw std::runtime_error("only " + std::to_string(changed) + " dishes needed a new number");
   if (NumbersByRowid(ours_file) != NumbersByRowid(sql_file))
     throw std::runtime_error("the loop and the SQL statement numbered the dishes differently");
-  const double a = Median(ours), b = Median(sql);
-  Report(s, Format("sort and renumber: %.1f ms vs one SQL UPDATE %.1f ms = %.2fx (target <= 1.2x)", a, b, a / b),
-         a / b <= 1.2);
+  const double ratio = Median(ratios);
+  Report(s, Format("sort and renumber: %.1f ms vs one SQL UPDATE %.1f ms = %.2fx (target <= 1.2x; median ratio of "
+                   "%d pairs run back to back, quartiles %.2f-%.2f; the empty history and marks checked in %.3f ms)",
+                   Median(ours), Median(sql), ratio, kPairs, Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                   side_ms),
+         ratio <= 1.2);
 }
 
 // ---- The program in a terminal --------------------------------------------------------------

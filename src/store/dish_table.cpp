@@ -286,7 +286,7 @@ struct DishTable::Impl {
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
       walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
-      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU FROM MN");
+      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU, MEMO FROM MN");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
           "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
@@ -673,13 +673,14 @@ void DishTable::ForEachInFileOrder(TextFields fields,
   } const texts[] = {{fields.mizoran, kMizoran, &d.mizoran, kNameWidth},
                      {fields.janru, kJanru, &d.janru, kJanruWidth},
                      {fields.book, kBook, &d.book, kBookWidth},
-                     {fields.zairyou, kZairyou, &d.zairyou, kZairyouWidth}};
+                     {fields.zairyou, kZairyou, &d.zairyou, kZairyouWidth},
+                     {fields.memo, kMemo, &d.memo, kMemoWidth}};
   while (t.Step(use)) {
     r.rowid = sqlite3_column_int64(use.get(), 0);
     r.bytes.clear();
     CaptureColumn(use.get(), 1, r, kNumber);
     d.number = t.Int(r, kNumber);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
       const Text& x = texts[i];
       if (!x.wanted) continue;
       CaptureColumn(use.get(), i + 2, r, x.col);

@@ -82,7 +82,7 @@ class DishTable {
 
   // The texts a walk reads besides NUMBER.
   struct TextFields {
-    bool mizoran = false, janru = false, book = false, zairyou = false;
+    bool mizoran = false, janru = false, book = false, zairyou = false, memo = false;
   };
   // Walks every record in the order of the file, so each of the table's pages is read once
   // whatever the page cache holds, giving its row id and a Dish holding only NUMBER and the

@@ -1,0 +1,42 @@
+#include "store/dish_find.h"
+
+#include <algorithm>
+
+#include "tui/find_key.h"
+
+namespace store {
+
+void AppendDishKey(std::u32string& out, const Dish& d) {
+  auto text = [&out](std::string_view t) {
+    tui::AppendFindKey(out, t);
+    out += tui::kFindKeySeparator;
+  };
+  text(d.mizoran);
+  text(d.janru);
+  text(d.book);
+  const std::string_view zairyou = d.zairyou;
+  for (size_t i = 0; i < static_cast<size_t>(kIngredients); ++i)
+    text(zairyou.substr(i * kIngredientWidth, kIngredientWidth));
+  text(d.memo);
+}
+
+std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
+  std::vector<int> found;
+  if (key.empty()) return found;
+  // Numbers are 16-bit: one flag each says the number's first record has been seen.
+  std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
+  std::u32string texts;
+  // The file order reads each page of the table once; the texts of a dish are folded once.
+  table.ForEachInFileOrder({true, true, true, true, true}, [&](long long, const Dish& d) {
+    std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];
+    if (first) return;
+    first = true;
+    texts.clear();
+    AppendDishKey(texts, d);
+    if (texts.find(key) != std::u32string::npos) found.push_back(d.number);
+  });
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace store

@@ -1,0 +1,109 @@
+#include "tui/find_key.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tui/sjis.h"
+
+namespace tui {
+namespace {
+
+constexpr char32_t kVoicedMark = 0x309B, kSemiVoicedMark = 0x309C;
+// Codes of bytes that are no character: above every code point and apart from the separator.
+constexpr char32_t kNoCharacter = 0x110000;
+
+// Full-width forms of the half-width katakana and their punctuation, U+FF61 to U+FF9F.
+constexpr char16_t kFullKana[] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, kVoicedMark, kSemiVoicedMark};
+static_assert(sizeof kFullKana / sizeof kFullKana[0] == 0xFF9F - 0xFF61 + 1);
+
+char32_t Fold(char32_t cp) {
+  if (cp == 0x3000) return U' ';
+  if (cp >= 0xFF01 && cp <= 0xFF5E) cp -= 0xFEE0;  // full-width ASCII
+  if (cp >= U'A' && cp <= U'Z') return cp + 0x20;
+  if ((cp >= 0x3041 && cp <= 0x3096) || cp == 0x309D || cp == 0x309E) return cp + 0x60;  // hiragana
+  if (cp >= 0xFF61 && cp <= 0xFF9F) return kFullKana[cp - 0xFF61];
+  return cp;
+}
+
+// The kana with the voiced mark joined, or 0 when it has no such form.
+char32_t Voiced(char32_t kana) {
+  if (kana == 0x30A6) return 0x30F4;  // ウ ヴ
+  if (kana == 0x30FD) return 0x30FE;  // ヽ ヾ
+  // カ to チ stand on odd codes, ツ テ ト on even ones, each followed by its voiced form.
+  if (kana >= 0x30AB && kana <= 0x30C1 && kana % 2 == 1) return kana + 1;
+  if (kana == 0x30C4 || kana == 0x30C6 || kana == 0x30C8) return kana + 1;
+  // ハ ヒ フ ヘ ホ, each followed by its voiced and its semi-voiced form.
+  if (kana >= 0x30CF && kana <= 0x30DB && (kana - 0x30CF) % 3 == 0) return kana + 1;
+  return 0;
+}
+
+char32_t SemiVoiced(char32_t kana) {
+  if (kana >= 0x30CF && kana <= 0x30DB && (kana - 0x30CF) % 3 == 0) return kana + 2;
+  return 0;
+}
+
+// The folded code of every one-byte character and every lead and trail pair, made once: the
+// find folds each text of every dish, and a lookup is all a character then costs.
+struct FoldTables {
+  std::array<char32_t, 256> single{};
+  std::vector<char32_t> pair = std::vector<char32_t>(65536);
+
+  FoldTables() {
+    for (int b = 0; b < 256; ++b) {
+      const char32_t cp = sjis::ToUnicode(static_cast<uint8_t>(b));
+      single[static_cast<size_t>(b)] = cp != 0 || b == 0 ? Fold(cp) : kNoCharacter + static_cast<char32_t>(b);
+    }
+    for (int code = 0; code < 65536; ++code) {
+      const char32_t cp = sjis::ToUnicode(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+      pair[static_cast<size_t>(code)] = cp != 0 ? Fold(cp) : kNoCharacter + static_cast<char32_t>(code);
+    }
+  }
+};
+
+const FoldTables& Tables() {
+  static const FoldTables tables;
+  return tables;
+}
+
+}  // namespace
+
+void AppendFindKey(std::u32string& out, std::string_view sjis) {
+  const FoldTables& t = Tables();
+  const size_t start = out.size();
+  for (size_t i = 0; i < sjis.size();) {
+    const uint8_t b = static_cast<uint8_t>(sjis[i]);
+    char32_t c;
+    if (sjis::IsLead(b) && i + 1 < sjis.size() && sjis::IsTrail(static_cast<uint8_t>(sjis[i + 1]))) {
+      c = t.pair[static_cast<size_t>(b) << 8 | static_cast<uint8_t>(sjis[i + 1])];
+      i += 2;
+    } else {
+      // A lead byte without its trail keeps the code of no character: it is half of one.
+      c = sjis::IsLead(b) ? kNoCharacter + b : t.single[b];
+      ++i;
+    }
+    if ((c == kVoicedMark || c == kSemiVoicedMark) && out.size() > start) {
+      const char32_t joined = c == kVoicedMark ? Voiced(out.back()) : SemiVoiced(out.back());
+      if (joined != 0) {
+        out.back() = joined;
+        continue;
+      }
+    }
+    out += c;
+  }
+}
+
+std::u32string FindKey(std::string_view sjis) {
+  std::u32string out;
+  out.reserve(sjis.size());
+  AppendFindKey(out, sjis);
+  return out;
+}
+
+}  // namespace tui

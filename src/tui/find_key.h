@@ -1,0 +1,28 @@
+// The form in which the find compares texts: one code per character of a Shift-JIS text, with
+// the differences of how the text was typed folded away, so that ﾐﾈｽﾄﾛｰﾈ, ミネストローネ and
+// みねすとろーね are one key, and TOFU, ｔｏｆｕ and tofu another.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+// What counts as the same character:
+// - half-width and full-width katakana, a half-width ﾞ or ﾟ (or a full-width ゛ ゜) joined
+//   to the kana before it when that kana has a voiced form (ｶﾞ = ガ, ﾊﾟ = パ, ｳﾞ = ヴ);
+// - hiragana and katakana;
+// - full-width and half-width ASCII, upper and lower case ASCII letters;
+// - the full-width and the half-width blank.
+// Every other character keeps a code of its own; a byte that is no character (a lone lead
+// byte) too, which no character's code equals. Codes never span two characters, so a key
+// found in another is always found at a character's start.
+std::u32string FindKey(std::string_view sjis);
+// Appends the key of a text to out. The ﾞ and ﾟ join only within the text appended.
+void AppendFindKey(std::u32string& out, std::string_view sjis);
+
+// A code that no character's key holds: put between two texts, a key found in the result
+// never runs from one text into the next.
+inline constexpr char32_t kFindKeySeparator = 0x120000;
+
+}  // namespace tui

@@ -1,0 +1,78 @@
+#include "tui/find_key.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tui/sjis.h"
+
+namespace tui {
+namespace {
+
+std::string Sjis(const std::string& utf8) {
+  const auto s = sjis::FromUtf8(utf8);
+  EXPECT_TRUE(s.has_value()) << utf8;
+  return s.value_or("");
+}
+
+bool Holds(const std::string& text, const std::string& wanted) {
+  return FindKey(text).find(FindKey(wanted)) != std::u32string::npos;
+}
+
+TEST(FindKey, FoldsHowATextWasTypedAndNothingElse) {
+  struct Case {
+    std::string text, wanted;  // UTF-8
+    bool holds;
+  } const cases[] = {
+      // Half-width katakana, full-width katakana and hiragana.
+      {"ﾐﾈｽﾄﾛｰﾈ", "ミネストローネ", true},
+      {"ミネストローネ", "みねすとろーね", true},
+      {"みねすとろーね", "ﾈｽﾄ", true},
+      {"ｧｨｩｪｫｬｭｮｯ", "ぁぃぅぇぉゃゅょっ", true},
+      {"ｱ", "ァ", false},  // a small kana is not its large one
+      // ﾞ and ﾟ join the kana before them; a kana without that form keeps the mark apart.
+      {"ｶﾞｽﾊﾟﾁｮ", "ガスパチョ", true},
+      {"ｶﾞｽﾊﾟﾁｮ", "がすぱちょ", true},
+      {"ﾀﾞｼ", "だし", true},
+      {"ｳﾞｨｼｿﾜｰｽﾞ", "ヴィシソワーズ", true},
+      {"ﾎﾟﾄﾌ", "ボトフ", false},
+      {"ﾊﾞｼﾞﾙ", "ハシル", false},
+      {"ｶﾞ", "ｶ", false},  // ガ does not hold カ
+      {"ｱﾞ", "ア", true},  // ア has no voiced form: the mark stays a character of its own
+      {"ｱﾞ", "ｱ゛", true},
+      {"カ゛レー", "ガレー", true},  // a full-width mark joins too
+      // Full-width and half-width ASCII, upper and lower case.
+      {"ＴＯＦＵ", "tofu", true},
+      {"Tofu Steak", "ＴＯＦＵ ｓｔｅａｋ", true},
+      {"No.１２", "no.12", true},
+      {"ａｂｃ", "ABD", false},
+      // Blanks of either width.
+      {"COOK　BOOK", "cook book", true},
+      {"cook book", "ＣＯＯＫ　ＢＯＯＫ", true},
+      {"cookbook", "cook book", false},
+      // Everything else is compared as it is.
+      {"豆腐ハンバーグ", "豆腐", true},
+      {"豆腐", "豆府", false},
+      {"ﾄﾏﾄ｡", "トマト。", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Holds(Sjis(c.text), Sjis(c.wanted)), c.holds) << c.text << " / " << c.wanted;
+}
+
+TEST(FindKey, AKeyIsNeverFoundAcrossTwoCharacters) {
+  // 表 is 95 5C, and 5C is a backslash; ｱ is B1, which some trail bytes equal.
+  EXPECT_FALSE(Holds("\x95\x5C", "\\"));
+  EXPECT_FALSE(Holds("\x83\x41\x83\x41", "\x41\x83"));  // the middle of アア
+  // A lead byte without its trail is half a character, equal to no character.
+  EXPECT_FALSE(Holds("\x83", "\x83\x41"));
+  EXPECT_EQ(FindKey("\x83").size(), 1u);
+  // Marks join only within one appended text: a text that starts with ﾞ does not change the
+  // last character of the one before it.
+  std::u32string two = FindKey("\xB6");  // ｶ
+  AppendFindKey(two, "\xDE");            // ﾞ
+  EXPECT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0], FindKey("\xB6")[0]);
+}
+
+}  // namespace
+}  // namespace tui

@@ -49,6 +49,8 @@ void EndCleanly(PtySession& t, const std::function<void()>& before_yes);
 void CsvImport(const Setup& s);
 void CsvExport(const Setup& s);
 void NameSearch(const Setup& s);
+// bench_find.cpp: the find of the list screen.
+void Find(const Setup& s);
 // bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.
 void PickListKeys(const Setup& s);
 void MenuKeys(const Setup& s);

@@ -375,6 +375,7 @@ int main(int argc, char** argv) {
         {"down key", bench::DownKey},     {"peak memory", bench::PeakMemory},
         {"K search", bench::NameSearch},  {"CSV export", bench::CsvExport},
         {"CSV import", bench::CsvImport}, {"pick list keys", bench::PickListKeys},
+        {"find", bench::Find},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
     const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys}};

@@ -33,8 +33,11 @@ std::vector<std::string> KeyListRows(std::span<const KeyBinding> table) {
     std::string key = Sj(b.pc_key);
     do {
       const std::string_view piece = tui::CutWhole(rest, room);
-      rows.push_back(tui::Fit(" " + tui::Fit(key, static_cast<int>(key_width)) + " " + std::string(piece),
-                              static_cast<int>(width)));
+      std::string row = " ";
+      row += tui::Fit(key, static_cast<int>(key_width));
+      row += ' ';
+      row += piece;
+      rows.push_back(tui::Fit(row, static_cast<int>(width)));
       key.clear();
       // A text with a character wider than the room (never with a room of two or more) ends.
       if (piece.empty()) break;

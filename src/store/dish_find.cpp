@@ -14,9 +14,10 @@ void AppendDishKey(std::u32string& out, const Dish& d) {
   text(d.mizoran);
   text(d.janru);
   text(d.book);
+  // A short text (as stored, not padded) has fewer than six ingredients' bytes.
   const std::string_view zairyou = d.zairyou;
-  for (size_t i = 0; i < static_cast<size_t>(kIngredients); ++i)
-    text(zairyou.substr(i * kIngredientWidth, kIngredientWidth));
+  for (size_t at = 0; at < static_cast<size_t>(kZairyouWidth); at += kIngredientWidth)
+    text(at < zairyou.size() ? zairyou.substr(at, kIngredientWidth) : std::string_view());
   text(d.memo);
 }
 
@@ -26,8 +27,11 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
   // Numbers are 16-bit: one flag each says the number's first record has been seen.
   std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
   std::u32string texts;
-  // The file order reads each page of the table once; the texts of a dish are folded once.
-  table.ForEachInFileOrder({true, true, true, true, true}, [&](long long, const Dish& d) {
+  // The file order reads each page of the table once; the texts of a dish are folded once,
+  // as stored: the key takes a lone lead byte for the blank Read makes of it.
+  DishTable::TextFields fields{true, true, true, true, true};
+  fields.fitted = false;
+  table.ForEachInFileOrder(fields, [&](long long, const Dish& d) {
     std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];
     if (first) return;
     first = true;

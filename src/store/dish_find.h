@@ -12,7 +12,8 @@
 namespace store {
 
 // The key of each of a dish's texts (name, genre, book, ingredients 1 to 6, memo), one after
-// another with a separator between two, so a key found in it lies within one text.
+// another with a separator between two, so a key found in it lies within one text. The texts
+// may be shorter than their widths (as stored).
 void AppendDishKey(std::u32string& out, const Dish& d);
 
 // The numbers, ascending and each once, of the dishes whose texts hold the key (an empty key

@@ -683,10 +683,20 @@ void DishTable::ForEachInFileOrder(TextFields fields,
     for (int i = 0; i < 5; ++i) {
       const Text& x = texts[i];
       if (!x.wanted) continue;
-      CaptureColumn(use.get(), i + 2, r, x.col);
-      t.Text(r, x.col, *x.text);
+      // A text goes straight from the statement into the dish; anything else is captured
+      // only to be refused as Read refuses it.
+      const int type = sqlite3_column_type(use.get(), i + 2);
+      if (type == SQLITE_BLOB || type == SQLITE_TEXT) {
+        const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(use.get(), i + 2))
+                                            : sqlite3_column_blob(use.get(), i + 2);
+        const size_t n = p != nullptr ? static_cast<size_t>(sqlite3_column_bytes(use.get(), i + 2)) : 0;
+        x.text->assign(p != nullptr ? static_cast<const char*>(p) : "", fields.fitted ? n : std::min(n, x.width));
+      } else {
+        CaptureColumn(use.get(), i + 2, r, x.col);
+        t.Text(r, x.col, *x.text);
+      }
       // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
-      FitText(*x.text, x.width);
+      if (fields.fitted) FitText(*x.text, x.width);
     }
     f(r.rowid, d);
   }

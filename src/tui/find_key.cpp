@@ -76,18 +76,25 @@ const FoldTables& Tables() {
 
 void AppendFindKey(std::u32string& out, std::string_view sjis) {
   const FoldTables& t = Tables();
+  // Fields come padded with blanks: the padding is dropped before any of it is folded (0x20
+  // is never a trail byte).
+  while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
   const size_t start = out.size();
   for (size_t i = 0; i < sjis.size();) {
     const uint8_t b = static_cast<uint8_t>(sjis[i]);
     char32_t c;
-    if (sjis::IsLead(b) && i + 1 < sjis.size() && sjis::IsTrail(static_cast<uint8_t>(sjis[i + 1]))) {
+    if (b < 0x80) {
+      c = t.single[b];
+      ++i;
+    } else if (sjis::IsLead(b) && i + 1 < sjis.size() && sjis::IsTrail(static_cast<uint8_t>(sjis[i + 1]))) {
       c = t.pair[static_cast<size_t>(b) << 8 | static_cast<uint8_t>(sjis[i + 1])];
       i += 2;
     } else {
-      // A lead byte without its trail keeps the code of no character: it is half of one.
-      c = sjis::IsLead(b) ? kNoCharacter + b : t.single[b];
+      // A lead byte without its trail is shown as a blank, so it is found as one.
+      c = sjis::IsLead(b) ? U' ' : t.single[b];
       ++i;
     }
+    if (c == U' ' && out.size() == start) continue;  // a blank before the text
     if ((c == kVoicedMark || c == kSemiVoicedMark) && out.size() > start) {
       const char32_t joined = c == kVoicedMark ? Voiced(out.back()) : SemiVoiced(out.back());
       if (joined != 0) {
@@ -97,6 +104,7 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
     }
     out += c;
   }
+  while (out.size() > start && out.back() == U' ') out.pop_back();  // a full-width one after it
 }
 
 std::u32string FindKey(std::string_view sjis) {

@@ -14,9 +14,10 @@ namespace tui {
 // - hiragana and katakana;
 // - full-width and half-width ASCII, upper and lower case ASCII letters;
 // - the full-width and the half-width blank.
-// Every other character keeps a code of its own; a byte that is no character (a lone lead
-// byte) too, which no character's code equals. Codes never span two characters, so a key
-// found in another is always found at a character's start.
+// Every other character keeps a code of its own, and so does a byte that is no character; a
+// lead byte without its trail counts as the blank it is shown as. Blanks before and after the
+// text are not part of its key. Codes never span two characters, so a key found in another is
+// always found at a character's start.
 std::u32string FindKey(std::string_view sjis);
 // Appends the key of a text to out. The ﾞ and ﾟ join only within the text appended.
 void AppendFindKey(std::u32string& out, std::string_view sjis);

@@ -1,6 +1,7 @@
 #include "store/dish_find.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -50,7 +51,17 @@ TEST(NumbersHolding, EachTextOfTheDishThatTheListShows) {
            MakeDish(1, "キャベツ"),
        })
     table.Insert(d);
-  EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("トマト"))), (std::vector<int>{1, 2, 4, 7, 9}));
+  // Rows another tool wrote: トマト past the name's 30 bytes, which the list never shows; texts
+  // shorter than their widths, one of them TEXT, which are read as padded with blanks.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* rows =
+      "INSERT INTO MN VALUES (10, CAST(printf('%.30c', 'a') AS BLOB) || X'8367837D8367', X'20', X'20', 0, 0, 0,"
+      " X'20', X'20', X'20', 0);"
+      "INSERT INTO MN VALUES (11, X'20', X'20', X'20', 0, 0, 0, CAST('ab' AS TEXT), X'20', X'8367837D8367', 0);";
+  EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("トマト"))), (std::vector<int>{1, 2, 4, 7, 9, 11}));
   EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("tomato "))), (std::vector<int>{2}));
   EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("ナス"))), (std::vector<int>{}));
   EXPECT_EQ(NumbersHolding(table, tui::FindKey("")), (std::vector<int>{}));

@@ -59,13 +59,16 @@ TEST(FindKey, FoldsHowATextWasTypedAndNothingElse) {
     EXPECT_EQ(Holds(Sjis(c.text), Sjis(c.wanted)), c.holds) << c.text << " / " << c.wanted;
 }
 
-TEST(FindKey, AKeyIsNeverFoundAcrossTwoCharacters) {
-  // 表 is 95 5C, and 5C is a backslash; ｱ is B1, which some trail bytes equal.
+TEST(FindKey, WholeCharactersOnlyAndNoBlanksAtTheEnds) {
+  // 表 is 95 5C, and 5C is a backslash.
   EXPECT_FALSE(Holds("\x95\x5C", "\\"));
-  EXPECT_FALSE(Holds("\x83\x41\x83\x41", "\x41\x83"));  // the middle of アア
-  // A lead byte without its trail is half a character, equal to no character.
+  EXPECT_FALSE(Holds("\x83\x41", "A"));  // ア ends in 41, an A
+  // A lead byte without its trail is the blank it is shown as, not a character.
   EXPECT_FALSE(Holds("\x83", "\x83\x41"));
-  EXPECT_EQ(FindKey("\x83").size(), 1u);
+  EXPECT_EQ(FindKey("a\x83 b"), FindKey("a  b"));
+  // Blanks of either width before and after a text are not part of its key.
+  EXPECT_EQ(FindKey(" \x81\x40tofu\x81\x40  "), FindKey("tofu"));
+  EXPECT_EQ(FindKey("   "), U"");
   // Marks join only within one appended text: a text that starts with ﾞ does not change the
   // last character of the one before it.
   std::u32string two = FindKey("\xB6");  // ｶ

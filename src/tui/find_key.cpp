@@ -49,21 +49,37 @@ char32_t SemiVoiced(char32_t kana) {
   return 0;
 }
 
+// The lead bytes in a row: 0x81-0x9F, then 0xE0-0xFC.
+constexpr int kLeads = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+constexpr int LeadIndex(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1); }
+
 // The folded code of every one-byte character and every lead and trail pair, made once: the
-// find folds each text of every dish, and a lookup is all a character then costs.
+// find folds each text of every dish, and a lookup is all a character then costs. Every
+// double-byte character has a code point below 0x10000, so the pairs' table is 16-bit (0 for
+// a pair that is no character) and small enough to stay in the cache.
 struct FoldTables {
   std::array<char32_t, 256> single{};
-  std::vector<char32_t> pair = std::vector<char32_t>(65536);
+  std::vector<char16_t> pair = std::vector<char16_t>(static_cast<size_t>(kLeads) * 256);
 
   FoldTables() {
     for (int b = 0; b < 256; ++b) {
       const char32_t cp = sjis::ToUnicode(static_cast<uint8_t>(b));
       single[static_cast<size_t>(b)] = cp != 0 || b == 0 ? Fold(cp) : kNoCharacter + static_cast<char32_t>(b);
     }
-    for (int code = 0; code < 65536; ++code) {
-      const char32_t cp = sjis::ToUnicode(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
-      pair[static_cast<size_t>(code)] = cp != 0 ? Fold(cp) : kNoCharacter + static_cast<char32_t>(code);
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!sjis::IsLead(static_cast<uint8_t>(lead))) continue;
+      for (int trail = 0; trail < 256; ++trail) {
+        const char32_t cp = sjis::ToUnicode(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+        const char32_t folded = cp != 0 ? Fold(cp) : 0;
+        pair[static_cast<size_t>(LeadIndex(static_cast<uint8_t>(lead)) * 256 + trail)] =
+            folded < 0x10000 ? static_cast<char16_t>(folded) : 0;
+      }
     }
+  }
+
+  char32_t Pair(uint8_t lead, uint8_t trail) const {
+    const char16_t c = pair[static_cast<size_t>(LeadIndex(lead) * 256 + trail)];
+    return c != 0 ? c : kNoCharacter + (static_cast<char32_t>(lead) << 8 | trail);
   }
 };
 
@@ -79,7 +95,11 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
   // Fields come padded with blanks: the padding is dropped before any of it is folded (0x20
   // is never a trail byte).
   while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
+  // Written through a pointer into room for one code a byte, the most a text can need.
   const size_t start = out.size();
+  out.resize(start + sjis.size());
+  char32_t* const first = out.data() + start;
+  char32_t* w = first;
   for (size_t i = 0; i < sjis.size();) {
     const uint8_t b = static_cast<uint8_t>(sjis[i]);
     char32_t c;
@@ -87,24 +107,25 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
       c = t.single[b];
       ++i;
     } else if (sjis::IsLead(b) && i + 1 < sjis.size() && sjis::IsTrail(static_cast<uint8_t>(sjis[i + 1]))) {
-      c = t.pair[static_cast<size_t>(b) << 8 | static_cast<uint8_t>(sjis[i + 1])];
+      c = t.Pair(b, static_cast<uint8_t>(sjis[i + 1]));
       i += 2;
     } else {
       // A lead byte without its trail is shown as a blank, so it is found as one.
       c = sjis::IsLead(b) ? U' ' : t.single[b];
       ++i;
     }
-    if (c == U' ' && out.size() == start) continue;  // a blank before the text
-    if ((c == kVoicedMark || c == kSemiVoicedMark) && out.size() > start) {
-      const char32_t joined = c == kVoicedMark ? Voiced(out.back()) : SemiVoiced(out.back());
+    if (c == U' ' && w == first) continue;  // a blank before the text
+    if ((c == kVoicedMark || c == kSemiVoicedMark) && w != first) {
+      const char32_t joined = c == kVoicedMark ? Voiced(w[-1]) : SemiVoiced(w[-1]);
       if (joined != 0) {
-        out.back() = joined;
+        w[-1] = joined;
         continue;
       }
     }
-    out += c;
+    *w++ = c;
   }
-  while (out.size() > start && out.back() == U' ') out.pop_back();  // a full-width one after it
+  while (w != first && w[-1] == U' ') --w;  // a full-width one after it
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
 std::u32string FindKey(std::string_view sjis) {

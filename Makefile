@@ -34,7 +34,7 @@ build: deps
 	@cmake --build build/release -j $(JOBS)
 
 run: build
-	@sh tools/make-demo.sh build/release/bansan-seed demo
+	@sh tools/make-demo.sh build/release/bansan demo
 	@cd demo && ../build/release/bansan
 
 test: deps

@@ -34,6 +34,16 @@ void Report(const Setup& s, const std::string& line, bool kept);
 // Runs args[0] (looked up on PATH unless it holds a slash) and waits. Its output goes to
 // /dev/null when quiet. Returns the exit status, or -1 when it could not run or was killed.
 int Spawn(const std::vector<std::string>& args, bool quiet);
+// Runs args (args[0] a path) in folder, its output to /dev/null, and gives its exit status and
+// the high-water mark of its memory (KiB), the program's own.
+struct PeakRss {
+  int status = -1;
+  long kib = -1;
+};
+PeakRss MeasurePeakRss(const std::string& folder, const std::vector<std::string>& args);
+// What `bench_bansan --peak-rss REPORT FOLDER PROGRAM ARGS...` runs: PROGRAM in FOLDER, and
+// its status and peak written to REPORT. Returns this process's exit status.
+int PeakRssChild(const char* report, const char* folder, char** argv);
 // A fresh copy whose pages are already on disk.
 void CopyToDisk(const std::string& from, const std::string& to);
 
@@ -49,6 +59,8 @@ void EndCleanly(PtySession& t, const std::function<void()>& before_yes);
 void CsvImport(const Setup& s);
 void CsvExport(const Setup& s);
 void NameSearch(const Setup& s);
+// The program's CSV import, in script mode, on files that once cost many times their size.
+void CsvImportMemory(const Setup& s);
 // bench_find.cpp: the find of the list screen.
 void Find(const Setup& s);
 // bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.

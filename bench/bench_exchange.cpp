@@ -84,7 +84,7 @@ void CsvImport(const Setup& s) {
     store::DishTable table(ours_db);
     std::string bytes;
     if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
-    const store::CsvImport result = store::ImportCsv(table, store::SplitDosLines(bytes), kDishes);
+    const store::CsvImport result = store::ImportCsv(table, bytes, kDishes);
     if (!result.status.ok() || result.dishes != kDishes)
       throw std::runtime_error("the import added " + std::to_string(result.dishes) + " dishes");
   };
@@ -187,6 +187,56 @@ void NameSearch(const Setup& s) {
   Report(s, Format("K search: %.1f ms vs sqlite3 instr() %.1f ms = %.2fx (target <= 1.5x; %zu dishes found)",
                    a, b, a / b, found),
          a / b <= 1.5);
+}
+
+void CsvImportMemory(const Setup& s) {
+  struct File {
+    std::string what;
+    std::string bytes;
+    int dishes;  // what the import adds
+  };
+  std::string dishes;
+  if (!store::ReadFile(CsvOf(s), dishes).ok()) throw std::runtime_error("cannot read the exported dishes");
+  const File files[] = {
+      // As large as a text file the program reads may be.
+      {"16 MiB of empty lines", [] {
+         std::string b;
+         for (size_t i = 0; i < store::kMaxTextFile / 2; ++i) b += "\r\n";
+         return b;
+       }(), 0},
+      {"15 MiB of commas in one line", std::string(15u << 20, ',') + "\r\n", 0},
+      {"16 MiB of lines of 13 commas", [] {
+         std::string b;
+         while (b.size() + 15 <= store::kMaxTextFile) b += ",,,,,,,,,,,,,\r\n";
+         return b;
+       }(), 0},
+      {Format("%d dishes", kDishes), dishes, kDishes},
+  };
+  for (const File& f : files) {
+    const std::string folder = s.folder + "/import-memory";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directory(folder);
+    {
+      std::ofstream out(folder + "/MIZORAN.CSV", std::ios::binary);
+      out << f.bytes;
+      std::ofstream keys(folder + "/keys");
+      keys << "<F4> \"B\" <RET>\n";  // CSV import of the offered MIZORAN.CSV
+      if (!out || !keys) throw std::runtime_error("cannot write the files in " + folder);
+    }
+    const PeakRss peak = MeasurePeakRss(folder, {s.bansan, "--script", "keys"});
+    if (peak.status != 0) throw std::runtime_error(Format("bansan ended with status %d on %s", peak.status, f.what.c_str()));
+    const size_t added = QueryLines(s, folder + "/MIZORAN.MIZ", "SELECT NUMBER FROM MN");
+    if (added != static_cast<size_t>(f.dishes))
+      throw std::runtime_error(Format("the import of %s added %zu dishes", f.what.c_str(), added));
+    const double mib = static_cast<double>(peak.kib) / 1024.0;
+    const double size_mib = static_cast<double>(f.bytes.size()) / (1 << 20);
+    const double goal = 4 * size_mib + 16;
+    Report(s, Format("CSV import memory, %s: %.1f MiB peak vs goal 4 x %.1f + 16 = %.1f MiB = %.2fx "
+                     "(target <= 1x; ru_maxrss of bansan --script)",
+                     f.what.c_str(), mib, size_mib, goal, mib / goal),
+           mib <= goal);
+  }
 }
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,43 @@ int Spawn(const std::vector<std::string>& args, bool quiet) {
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The kernel counts into a child's peak the memory its process had before the exec, which
+// for a child forked from here is this benchmark's own. So a fresh small process of this
+// binary (PeakRssChild) starts the program and reports the peak of that grandchild alone,
+// with only its own few pages added.
+PeakRss MeasurePeakRss(const std::string& folder, const std::vector<std::string>& args) {
+  const std::string report = folder + "/peak-rss.txt";
+  std::vector<std::string> all = {fs::read_symlink("/proc/self/exe").string(), "--peak-rss", report, folder};
+  all.insert(all.end(), args.begin(), args.end());
+  if (Spawn(all, true) != 0) throw std::runtime_error("cannot measure " + args[0]);
+  PeakRss peak;
+  FILE* in = std::fopen(report.c_str(), "r");
+  const bool read = in != nullptr && std::fscanf(in, "%d %ld", &peak.status, &peak.kib) == 2;
+  if (in != nullptr) std::fclose(in);
+  if (!read) throw std::runtime_error("no peak memory reported for " + args[0]);
+  return peak;
+}
+
+int PeakRssChild(const char* report, const char* folder, char** argv) {
+  if (chdir(folder) != 0) return 1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return 1;
+  int status = 0;
+  struct rusage usage {};
+  while (wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return 1;
+  }
+  FILE* out = std::fopen(report, "w");
+  if (out == nullptr) return 1;
+  std::fprintf(out, "%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
+  return std::fclose(out) == 0 ? 0 : 1;
 }
 
 // A fresh copy whose pages are already on disk, so that a commit on it pays only for its own
@@ -348,6 +386,7 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   // The terminal emulator needs the widths of UTF-8 characters.
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  if (argc >= 5 && std::string(argv[1]) == "--peak-rss") return bench::PeakRssChild(argv[2], argv[3], argv + 4);
   const fs::path build = argc > 1 ? argv[1] : "build/bench";
   try {
     bench::Setup s;
@@ -378,7 +417,8 @@ int main(int argc, char** argv) {
         {"find", bench::Find},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
-    const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys}};
+    const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys},
+                           {"CSV import memory", bench::CsvImportMemory}};
     for (size_t d = 0; d < data.size(); ++d) {
       s.data = data[d].name;
       s.db = data[d].db;

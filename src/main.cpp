@@ -119,6 +119,7 @@ int Main(int argc, char** argv) {
   }
 
   int status = 0;
+  std::string exit_error;
   try {
     std::unique_ptr<tui::Console> console;
     tui::ScriptConsole* script = nullptr;
@@ -134,6 +135,7 @@ int Main(int argc, char** argv) {
       program::Program program(*console);
       app::Run(program, db_argument);
       status = program.exit_status;
+      exit_error = program.exit_error;
     }
     if (script) script->Finish();
   } catch (const tui::InputEnded& ended) {
@@ -146,6 +148,8 @@ int Main(int argc, char** argv) {
     std::cerr << "\n" << e.what() << "\n";
     status = 1;
   }
+  // Said once the terminal is back, as the screen that showed it is gone.
+  if (!exit_error.empty()) std::cerr << "bansan: " << exit_error << "\n";
   return Finish(status);
 }
 

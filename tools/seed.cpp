@@ -1,27 +1,21 @@
-// bansan-seed: puts dishes into a dish database (creating it when missing), for the demo
-// data, benchmarks and test fixtures.
+// bansan-seed: puts N made-up dishes, numbered 1 to N, into a dish database (creating it when
+// missing), for the benchmarks and test fixtures. Dishes from a CSV file go in through the
+// program itself (its CSV import in script mode), as the demo and new-ledger do.
 //
-//   bansan-seed DBFILE --import FILE.CSV   the dishes of a CSV file, read by the program's own
-//       CSV import (numbered after the highest dish, all or nothing)
-//   bansan-seed DBFILE --generate N        N made-up dishes numbered 1 to N
+//   bansan-seed DBFILE --generate N        N from 0 to 32767
 //
-// Exit status 0 on success, 1 when the file or the database fails (nothing is added), 2 on
-// wrong usage.
-#include <cstdlib>
+// Exit status 0 on success, 1 when the database fails (nothing is added), 2 on wrong usage.
+#include <charconv>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "store/csv_table.h"
 #include "store/dish_table.h"
 #include "store/files.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
 namespace {
-
-// The dish limit of the program; the import refuses a file that would pass it.
-constexpr int kDishLimit = 9999;
 
 store::Dish Generated(int n) {
   static const char8_t* const kNames[] = {u8"肉じゃが", u8"カレーライス", u8"鯖の味噌煮", u8"親子丼",
@@ -42,23 +36,6 @@ store::Dish Generated(int n) {
   return d;
 }
 
-// Failures are returned, never ended with exit(): a transaction left open by exit() would be
-// undone only by SQLite's recovery at the next open.
-int Import(store::DishTable& table, const std::string& csv_path) {
-  std::vector<std::string> lines;
-  if (const store::Status read = store::ReadLines(csv_path, lines); !read.ok()) {
-    std::cerr << "bansan-seed: " << tui::sjis::ToUtf8(read.message()) << "\n";
-    return 1;
-  }
-  const store::CsvImport imported = store::ImportCsv(table, lines, kDishLimit);
-  if (!imported.status.ok()) {
-    std::cerr << "bansan-seed: " << csv_path << ": "
-              << tui::sjis::ToUtf8(imported.status.message()) << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 int Generate(store::DishTable& table, int n) {
   store::DishTable::Transaction work(table);
   for (int i = 1; i <= n; ++i) table.Insert(Generated(i));
@@ -66,21 +43,30 @@ int Generate(store::DishTable& table, int n) {
   return 0;
 }
 
+// The whole argument as a count of dishes whose numbers fit a dish record: "abc", "12x" and
+// "-1" are no count (a lenient read would take them as 0 and report success).
+bool ParseCount(const std::string& arg, int& n) {
+  const char* end = arg.data() + arg.size();
+  const auto [at, error] = std::from_chars(arg.data(), end, n);
+  return error == std::errc() && at == end && n >= 0 && n <= store::kMaxInt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() != 3 || (args[1] != "--import" && args[1] != "--generate")) {
-    std::cerr << "usage: bansan-seed DBFILE --import FILE.CSV\n"
-                 "       bansan-seed DBFILE --generate N\n";
+  int n = 0;
+  if (args.size() != 3 || args[1] != "--generate" || !ParseCount(args[2], n)) {
+    std::cerr << "usage: bansan-seed DBFILE --generate N   (N from 0 to " << store::kMaxInt << ")\n";
     return 2;
   }
   const std::string& path = args[0];
+  // A failure is returned, never ended with exit(): a transaction left open by exit() would be
+  // undone only by SQLite's recovery at the next open.
   try {
     if (!store::FileExists(path)) store::DishTable::Create(path);
     store::DishTable table(path);
-    if (args[1] == "--import") return Import(table, args[2]);
-    return Generate(table, std::atoi(args[2].c_str()));
+    return Generate(table, n);
   } catch (const store::StoreError& e) {
     std::cerr << "bansan-seed: " << e.what() << "\n";
     return 1;

@@ -9,7 +9,7 @@ void MainLoop(Program& p) {
   p.quit = false;
   for (;;) {
     const std::string k = p.con.PollKey();
-    const bool shift = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
+    const bool shift = p.con.ShiftHeld();
     const bool grph = p.con.KeySense(3) != 0;
     const KeyBinding* b = FindBinding(k, shift, grph);
     // A notice held on row 24 goes with the next key (GRPH too), which then does what it

@@ -4,6 +4,7 @@
 
 #include "app/menu_bar.h"
 #include "browse/list_view.h"
+#include "program/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/pick_list.h"
@@ -49,6 +50,17 @@ std::string FileNameProblem(const std::string& name, const std::vector<TakenFile
   return "";
 }
 
+std::string DishFileProblem(const std::string& name) {
+  const std::string path = store::HostPath(name);
+  if (store::KindOf(path) != store::FileKind::kRegular) return "";
+  try {
+    store::DishTable::CheckFile(path);
+  } catch (const store::StoreError& e) {
+    return name + ": " + tui::sjis::FromUtf8(e.reason()).value_or(e.reason());
+  }
+  return "";
+}
+
 void SetColourSlots(program::Program& p) {
   p.palette.Set(p.settings.display);
   p.windows.SetColours(tui::WindowColoursFor(p.palette));
@@ -59,8 +71,9 @@ namespace {
 const std::u8string_view kTitle = u8"[環境設定]";
 
 // Items 1 to 4: a file name typed in a prompt box. Only a real change is taken: ESC, a name of
-// blanks only and RET on the name as shown (which may be a longer name cut to 12 places) keep
-// the setting; a name that cannot be used is refused with the reason.
+// blanks only and RET on the name unchanged keep the setting; a name that cannot be used is
+// refused with the reason. The whole name is edited; the field shows twelve places of it, as
+// the list shows it cut.
 void AskFileName(program::Program& p, int item) {
   config::Settings& s = p.settings;
   std::string* const settings[] = {&s.mizoran_file, &s.janru_file, &s.book_file, &s.zairyou_file};
@@ -68,35 +81,41 @@ void AskFileName(program::Program& p, int item) {
                                               u8"ﾌﾞｯｸﾃﾞｰﾀﾌｧｲﾙ名", u8"材料ﾃﾞｰﾀﾌｧｲﾙ名"};
   std::string& setting = *settings[item - 1];
 
-  constexpr int kFieldWidth = 12;
-  const std::string shown = tui::FitWhole(tui::Trim(setting), kFieldWidth);
-  const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldWidth, shown,
-                                           Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
+  constexpr int kFieldPlaces = 12;
+  const std::string current = tui::FitWhole(tui::Trim(setting), store::kTypedNameBytes);
+  const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldPlaces, store::kTypedNameBytes,
+                                           current, Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
   const std::string name = tui::Trim(typed);
-  if (name.empty() || typed == shown) return;
+  if (name.empty() || typed == current) return;
 
   // No setting may name the configuration, and no master list the dishes: the list would
   // be written over them. The dish file may of course be the one in use. The dish file named
   // for the next start counts too: start-up refuses a database that is a master list, and
   // the run after this one would not start.
-  std::vector<TakenFile> taken = {
-      {store::HostPath(config::kConfigFile), name + Sj(u8" は環境設定ファイルです.")},
-      {store::HostPath(config::kConfigTemp), name + Sj(u8" は環境設定ファイルです.")},
-  };
-  if (item == 1) {
-    static const std::u8string_view lists[] = {u8" はジャンルデータファイルです.", u8" はブックデータファイルです.",
-                                               u8" は材料データファイルです."};
-    for (int list = 2; list <= 4; ++list)
-      taken.push_back({store::HostPath(*settings[list - 1]), name + Sj(lists[list - 2])});
-  } else {
-    if (p.table) taken.push_back({p.table->path(), name + Sj(u8" は使用中の献立データファイルです.")});
-    taken.push_back({store::HostPath(s.mizoran_file), name + Sj(u8" は次回起動時の献立データファイルです.")});
+  using program::Taken;
+  std::vector<TakenFile> taken;
+  for (const program::TakenFile& t : program::TakenFiles(p)) {
+    const char8_t* why = nullptr;
+    switch (t.what) {
+      case Taken::kConfiguration: why = u8" は環境設定ファイルです."; break;
+      case Taken::kJanruList: why = item == 1 ? u8" はジャンルデータファイルです." : nullptr; break;
+      case Taken::kBookList: why = item == 1 ? u8" はブックデータファイルです." : nullptr; break;
+      case Taken::kZairyouList: why = item == 1 ? u8" は材料データファイルです." : nullptr; break;
+      case Taken::kOpenDatabase: why = item == 1 ? nullptr : u8" は使用中の献立データファイルです."; break;
+      case Taken::kNextDatabase: why = item == 1 ? nullptr : u8" は次回起動時の献立データファイルです."; break;
+    }
+    if (why != nullptr) taken.push_back({t.path, name + Sj(why)});
   }
-  if (const std::string problem = FileNameProblem(name, taken); !problem.empty()) {
+  std::string problem = FileNameProblem(name, taken);
+  // Every later start would fail on a file that is not a dish database; a missing one is
+  // made at the next start.
+  if (problem.empty() && item == 1) problem = DishFileProblem(name);
+  if (!problem.empty()) {
     p.msg.Acknowledge(problem, 24);
     return;
   }
   setting = name;
+  s.set_keys |= config::KeyBit(static_cast<size_t>(item - 1));
 }
 
 // Items 5 to 8: a choice of two, opened on the first whatever the setting.
@@ -120,6 +139,7 @@ void ChooseSwitch(program::Program& p, int item) {
   p.windows.Close();
   if (r.ending == 'e') return;
   p.settings.*c.setting = r.index == 1 ? c.value1 : c.value2;
+  p.settings.set_keys |= config::KeyBit(static_cast<size_t>(item - 1));
   if (item == 7) {
     SetColourSlots(p);
     // The title bar takes the new colours at once; the list window is drawn anew by its

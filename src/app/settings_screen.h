@@ -28,6 +28,10 @@ struct TakenFile {
 // file, or the same file (device and inode) as one of `taken`.
 std::string FileNameProblem(const std::string& name, const std::vector<TakenFile>& taken);
 
+// Why a typed name (Shift-JIS) cannot be the next dish file, or "" when it can: a file of
+// that name that is not a dish database, refused with what the command line would say.
+std::string DishFileProblem(const std::string& name);
+
 // The colour slots, the display mode in effect and the window colours from the DISPLAY
 // setting: at start-up and whenever the display is chosen.
 void SetColourSlots(program::Program& p);

@@ -5,6 +5,7 @@
 #include "app/settings_screen.h"
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "program/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/sjis.h"
@@ -28,19 +29,22 @@ void OpenDishTable(Program& p) {
   }
   const std::string path = store::HostPath(name);
   // The exit writes the configuration by way of MIZORAN.CFB: a database under either name
-  // would be overwritten, its dishes lost.
-  if (config::IsConfigurationFile(path)) {
-    throw store::StoreError(shown, "設定ファイルの名前です. 献立データベースには使えません");
-  }
-  // A master list saved under the database's name would replace every dish by its lines.
-  const std::pair<const char*, const std::string*> masters[] = {
-      {"JANRUFILE", &p.settings.janru_file},
-      {"BOOKFILE", &p.settings.book_file},
-      {"ZAIRYOUFILE", &p.settings.zairyou_file}};
-  for (const auto& [key, file] : masters) {
-    if (store::SameFile(path, store::HostPath(*file))) {
-      throw store::StoreError(shown, std::string(key) + " の一覧ファイルと同じファイルです");
-    }
+  // would be overwritten, its dishes lost. A master list saved under the database's name
+  // would replace every dish by its lines.
+  using program::Taken;
+  switch (program::TakenAs(p, path, {Taken::kConfiguration, Taken::kJanruList, Taken::kBookList,
+                                     Taken::kZairyouList})
+              .value_or(Taken::kOpenDatabase)) {
+    case Taken::kConfiguration:
+      throw store::StoreError(shown, "設定ファイルの名前です. 献立データベースには使えません");
+    case Taken::kJanruList:
+      throw store::StoreError(shown, "JANRUFILE の一覧ファイルと同じファイルです");
+    case Taken::kBookList:
+      throw store::StoreError(shown, "BOOKFILE の一覧ファイルと同じファイルです");
+    case Taken::kZairyouList:
+      throw store::StoreError(shown, "ZAIRYOUFILE の一覧ファイルと同じファイルです");
+    default:
+      break;
   }
   switch (store::KindOf(path)) {
     case store::FileKind::kMissing:
@@ -68,6 +72,9 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.msg.ShowMessage(Sj(u8"11》起動処理中《 "), 3, 7, 0);
   p.con.Flush();
 
+  // Temporary files of writes that a killed run left here. This must run once the folder's
+  // lock is held: a second run must never take the files of one that is writing.
+  store::RemoveStaleTemporaryFiles(".");
   if (store::Status read = config::Read(p.settings); !read.ok()) {
     p.msg.Acknowledge(read.message(), 24);
     p.settings.keep_file = true;
@@ -82,12 +89,15 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
 
   OpenDishTable(p);
   if (!argument.empty() && !p.settings.keep_file) {
-    if (store::Status written = config::Write(p.settings, true); !written.ok()) {
+    p.settings.set_keys |= config::KeyBit(0);
+    if (store::Status written = config::Write(p.settings); !written.ok()) {
       p.msg.Acknowledge(written.message(), 24);
     }
   }
   p.conditions = store::Conditions{};
-  browse::BuildDishList(p, 25);
+  // Its notice (and the acknowledgement of a list cut at the limit) must be seen on a terminal
+  // that leaves out row 25.
+  browse::BuildDishList(p, p.con.ShownRows());
 
   p.con.Init();
   p.menu = program::MenuState{};
@@ -108,6 +118,7 @@ void ExitCommand(Program& p) {
     if (store::Status written = config::Write(p.settings); !written.ok()) {
       p.msg.Acknowledge(written.message(), 24);
       p.exit_status = 1;
+      p.exit_error = tui::sjis::ToUtf8(written.message());
     }
   }
   p.con.Colour(7);

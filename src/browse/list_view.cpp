@@ -243,7 +243,7 @@ void LastPage(program::Program& p) {
 
 bool HandleListCursorKey(program::Program& p, const std::string& letter) {
   p.hold_detail = true;
-  const bool shift = p.con.KeySense(0) != 0 || p.con.KeySense(1) != 0;
+  const bool shift = p.con.ShiftHeld();
   bool handled = true;
   if (letter == "u")
     CursorUp(p);

@@ -21,8 +21,9 @@ constexpr std::string Settings::*kFields[kKeyCount] = {
 
 constexpr size_t kAlarm = 4, kLearn = 5, kDisplay = 6, kFep = 7;
 
-// Where needle starts in text, trying only character starts: "=" or a key's letters may be
-// the trail byte of a double-byte character (0x82 0x61 ends in 'a'), and that is no match.
+// Where needle starts in text, trying only character starts: a key's letters may be the trail
+// byte of a double-byte character (0x82 0x61 ends in 'a'), and that is no match. ("=" is
+// below the trail bytes, which start at 0x40, so for it the walk changes nothing.)
 size_t FindAtCharacter(std::string_view text, std::string_view needle) {
   size_t i = 0;
   while (i < text.size()) {
@@ -85,11 +86,10 @@ void ApplyLines(const std::vector<std::string>& lines, Settings& s) {
   ApplyDefaults(s);
 }
 
-std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s,
-                                      bool add_database_line) {
+std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s) {
   std::vector<std::string> out;
-  out.reserve(lines.size() + 1);
-  bool has_database_line = false;
+  out.reserve(lines.size() + kKeyCount);
+  unsigned has_line = 0;
   for (const std::string& raw : lines) {
     if (IsCommentOrEmpty(raw)) {
       out.push_back(tui::Trim(raw));
@@ -100,12 +100,14 @@ std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, con
     // keys both ways; the last of them in key order gives the line written.
     std::string written = line;
     for (size_t k = 0; k < kKeyCount; ++k) {
-      if (HasKey(line, k)) written = KeyLine(k, s.*kFields[k]);
+      if (!HasKey(line, k)) continue;
+      written = KeyLine(k, s.*kFields[k]);
+      has_line |= KeyBit(k);
     }
-    has_database_line |= HasKey(line, 0);
     out.push_back(tui::Trim(written));
   }
-  if (add_database_line && !has_database_line) out.push_back(KeyLine(0, s.mizoran_file));
+  for (size_t k = 0; k < kKeyCount; ++k)
+    if ((s.set_keys & KeyBit(k)) != 0 && (has_line & KeyBit(k)) == 0) out.push_back(KeyLine(k, s.*kFields[k]));
   return out;
 }
 
@@ -135,6 +137,7 @@ store::Status Read(Settings& s) {
   // A first run has no configuration yet; it starts from the defaults.
   if (store::KindOf(path) == store::FileKind::kMissing) {
     ApplyDefaults(s);
+    if (s.display.empty()) s.display = "COLOR";
     return store::Status::Ok();
   }
   std::vector<std::string> lines;
@@ -147,7 +150,7 @@ store::Status Read(Settings& s) {
   return store::Status::Ok();
 }
 
-store::Status Write(const Settings& s, bool add_database_line) {
+store::Status Write(const Settings& s) {
   const std::string path = store::HostPath(kConfigFile);
   std::vector<std::string> lines;
   if (store::KindOf(path) == store::FileKind::kMissing) {
@@ -157,7 +160,7 @@ store::Status Write(const Settings& s, bool add_database_line) {
     // Writing fresh lines over a file that could not be read would throw its lines away.
     if (store::Status read = ReadFileLines(path, old); !read.ok()) return read;
     // An empty file has no line to keep, and without lines no setting would ever be saved.
-    lines = old.empty() ? FreshLines(s) : RewriteLines(old, s, add_database_line);
+    lines = old.empty() ? FreshLines(s) : RewriteLines(old, s);
   }
   return store::ReplaceFile(path, store::JoinCrLf(lines), kConfigTemp);
 }

@@ -26,11 +26,17 @@ struct Settings {
   // MIZORAN.CFG exists but could not be read: the run goes on with the defaults and leaves
   // the file as it is, since writing would replace lines nobody has seen.
   bool keep_file = false;
+  // The keys this run set (the command line, the settings screen), one KeyBit each: a file
+  // without a line for one of them gets the line at the next write, or the value would be
+  // reported as set and lost at the next start.
+  unsigned set_keys = 0;
 };
 
 // The eight keys in the order in which lines are tested.
 inline constexpr const char* kKeys[] = {"MIZORANFILE", "JANRUFILE", "BOOKFILE", "ZAIRYOUFILE",
                                         "ALARM",       "LEARN",     "DISPLAY",  "FEP"};
+// The bit of Settings::set_keys for kKeys[k].
+constexpr unsigned KeyBit(size_t k) { return 1u << k; }
 
 // A file one megabyte long is no configuration.
 inline constexpr size_t kMaxConfigBytes = 1u << 20;
@@ -42,11 +48,9 @@ std::string LineValue(std::string_view line);
 // defaults). A line belongs to the keys named before its first "=" (in the whole line when it
 // has none), so a value such as FEP.MIZ sets no switch. Pure: no file is touched.
 void ApplyLines(const std::vector<std::string>& lines, Settings& s);
-// The lines of the file as written back with the current settings. With add_database_line,
-// a file without a MIZORANFILE line gets one at its end, so a name given on the command line
-// is kept for later runs.
-std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s,
-                                      bool add_database_line = false);
+// The lines of the file as written back with the current settings. A key of s.set_keys the
+// file has no line for gets one at its end, in key order.
+std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const Settings& s);
 // The file made at exit when there was none: one line per key, switches as the settings
 // screen shows them (empty ALARM, LEARN, FEP as OFF, empty DISPLAY as COLOR).
 std::vector<std::string> FreshLines(const Settings& s);
@@ -55,13 +59,15 @@ void ApplyDefaults(Settings& s);
 
 // Reads MIZORAN.CFG of the current folder (found ignoring case) over the settings: keys the
 // file lacks keep their values, then empty file names take their defaults. A missing file is
-// a first run and reads as empty. A file that cannot be read (no permission, a folder, a FIFO,
-// too large) gives the defaults and a message naming it.
+// a first run: the defaults with DISPLAY = COLOR, which is what the file made at its exit
+// holds, so the first run looks as every later one. A file that cannot be read (no
+// permission, a folder, a FIFO, too large) gives the defaults and a message naming it.
 store::Status Read(Settings& s);
 // Writes MIZORAN.CFB whole and renames it over MIZORAN.CFG (see RewriteLines; FreshLines for
-// a missing or empty file). A configuration that exists but cannot be read is not replaced.
+// a missing or empty file); a MIZORAN.CFG that is a symbolic link has its target replaced. A
+// configuration that exists but cannot be read, or is write-protected, is not replaced.
 // Both read the file's lines up to a 0x1A end-of-file byte, a lone CR also ending a line.
-store::Status Write(const Settings& s, bool add_database_line = false);
+store::Status Write(const Settings& s);
 
 // The host file is the configuration or its temporary file, by name in the current folder
 // (ignoring case) or as the same file under another name. A dish database there would be

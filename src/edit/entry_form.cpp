@@ -40,20 +40,21 @@ constexpr int kName = 0, kJanru = 1, kBook = 2, kPage = 3, kJikan = 4, kCal = 5,
               kMemo = 12, kFields = 13;
 
 const std::array<FieldSpec, kFields>& Fields() {
+  constexpr program::FieldWidths w;
   static const std::array<FieldSpec, kFields> fields = {{
-      {19, 7, 30, Kind::kText, Pick::kNone, u8"zeuodpntrl", u8"10 調理の名前を入力します. ←:データ複写"},
-      {19, 45, 20, Kind::kText, Pick::kJanru, u8"zeuodpntlh", u8"10 調理のｼﾞｬﾝﾙを入力します. [HELP]選択入力"},
-      {20, 7, 30, Kind::kText, Pick::kBook, u8"zeuodpntlh", u8"10 調理の本の名前を入力します. [HELP]選択入力"},
-      {20, 45, 4, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理の本のﾍﾟｰｼﾞを入力します."},
-      {20, 56, 3, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理時間を分単位で入力します."},
-      {20, 66, 4, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理のｶﾛﾘｰを入力します."},
-      {21, 7, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
-      {21, 30, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
-      {21, 53, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
-      {22, 7, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
-      {22, 30, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
-      {22, 53, 20, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
-      {23, 7, 70, Kind::kText, Pick::kNone, u8"zeuodpntl", u8"10 備考があったら入力します."},
+      {19, 7, w.name, Kind::kText, Pick::kNone, u8"zeuodpntrl", u8"10 調理の名前を入力します. ←:データ複写"},
+      {19, 45, w.janru, Kind::kText, Pick::kJanru, u8"zeuodpntlh", u8"10 調理のｼﾞｬﾝﾙを入力します. [HELP]選択入力"},
+      {20, 7, w.book, Kind::kText, Pick::kBook, u8"zeuodpntlh", u8"10 調理の本の名前を入力します. [HELP]選択入力"},
+      {20, 45, w.page, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理の本のﾍﾟｰｼﾞを入力します."},
+      {20, 56, w.jikan, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理時間を分単位で入力します."},
+      {20, 66, w.cal, Kind::kNumber, Pick::kNone, u8"zeuodpntl", u8"10 調理のｶﾛﾘｰを入力します."},
+      {21, 7, w.zairyou, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {21, 30, w.zairyou, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {21, 53, w.zairyou, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {22, 7, w.zairyou, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {22, 30, w.zairyou, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {22, 53, w.zairyou, Kind::kText, Pick::kZairyou, u8"zeuodpntlh", u8"10 調理の材料を入力します. [HELP]選択入力"},
+      {23, 7, w.memo, Kind::kText, Pick::kNone, u8"zeuodpntl", u8"10 備考があったら入力します."},
   }};
   return fields;
 }

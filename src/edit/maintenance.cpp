@@ -1,5 +1,6 @@
 #include "edit/maintenance.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "browse/list_view.h"
@@ -15,6 +16,26 @@
 namespace edit {
 
 using tui::sjis::Sj;
+
+void ReplayEdits(std::vector<std::string>& entries, size_t capacity, const std::vector<MasterEdit>& edits) {
+  for (const MasterEdit& e : edits) {
+    if (e.kind == MasterEdit::kAdd) {
+      if (entries.size() < capacity) entries.push_back(e.after);
+      continue;
+    }
+    auto at = entries.end();
+    const size_t old_place = static_cast<size_t>(e.index - 1);
+    if (e.index >= 1 && old_place < entries.size() && entries[old_place] == e.before)
+      at = entries.begin() + static_cast<long>(old_place);
+    else
+      at = std::find(entries.begin(), entries.end(), e.before);
+    if (at == entries.end()) continue;
+    if (e.kind == MasterEdit::kChange)
+      *at = e.after;
+    else
+      entries.erase(at);
+  }
+}
 
 namespace {
 
@@ -42,27 +63,20 @@ bool EditEntry(program::Program& p, std::string& text) {
   return true;
 }
 
-// Stores the list on leaving: an empty list has its file deleted. A failure leaves the old
-// file whole and is shown.
-void Keep(program::Program& p, const std::string& file, const store::MasterList& list) {
-  const store::Status s =
-      list.count() == 0 ? store::DeleteMasterList(file, list) : store::SaveMasterList(file, list);
-  if (!s.ok()) p.msg.Acknowledge(s.message(), 24);
-}
-
 }  // namespace
 
 void MaintainMasterList(program::Program& p, const std::string& file, store::MasterKind kind,
                         const std::string& title, const std::string& window_prefix) {
   p.msg.SubScreenTitle(title);
   store::MasterList list(kind);
-  if (const store::Status s = LoadMaster(file, kind, list); !s.ok()) {
+  if (const store::Status s = LoadMaster(p, file, kind, list); !s.ok()) {
     // A file that cannot be read is left alone: there is nothing to maintain in it.
     p.msg.Acknowledge(s.message(), 24);
     p.msg.ClearLines(1, 24);
     return;
   }
 
+  std::vector<MasterEdit> edits;
   for (;;) {
     // An empty list shows a placeholder, which is never saved. Entries are shown and edited
     // as copies of the entry width, whatever their length in the file.
@@ -84,16 +98,24 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
           tui::RunPickList(p.windows, p.msg, shown, shown, window_title, Sj(u8"01ESC:戻る "));
       const int c = r.index;
       switch (r.ending) {
-        case 'e':
+        case 'e': {
           p.windows.Close();
-          Keep(p, file, list);
+          // The list holds the edits already; a list read anew because the file was
+          // changed meanwhile gets them again. An empty list has its file deleted.
+          bool edited = true;
+          SaveChanged(p, file, list, [&](store::MasterList& l) {
+            if (!edited) ReplayEdits(l.entries, static_cast<size_t>(l.capacity), edits);
+            edited = false;
+          }, true);
           p.msg.ClearLines(1, 24);
           return;
+        }
         case 'i':
           if (!list.full()) {
             std::string text(static_cast<size_t>(kind.width), ' ');
             if (EditEntry(p, text)) {
               list.entries.push_back(text);
+              edits.push_back({MasterEdit::kAdd, 0, "", text});
               p.windows.Close();
               reopen = true;
             }
@@ -104,14 +126,18 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
             // An entry left as it was keeps its bytes, also when the file's line was shorter
             // or longer than the copy.
             std::string copy = shown[static_cast<size_t>(c - 1)];
-            if (EditEntry(p, copy)) list.at(c) = shown[static_cast<size_t>(c - 1)] = copy;
+            if (EditEntry(p, copy)) {
+              edits.push_back({MasterEdit::kChange, c, list.at(c), copy});
+              list.at(c) = shown[static_cast<size_t>(c - 1)] = copy;
+            }
           }
           break;
         case 'd':
           if (!empty) {
             p.msg.AlarmBeep();
-            if (p.msg.AskYesNo(Sj(u8"【") + shown[static_cast<size_t>(c - 1)] + Sj(u8"】削除してもいいですか."),
-                               23)) {
+            // The entry as the file holds it: a line shorter than the column is not padded.
+            if (p.msg.AskYesNo(Sj(u8"【") + list.at(c) + Sj(u8"】削除してもいいですか."), 23)) {
+              edits.push_back({MasterEdit::kDelete, c, list.at(c), ""});
               list.entries.erase(list.entries.begin() + (c - 1));
               p.windows.Close();
               reopen = true;

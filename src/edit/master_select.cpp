@@ -1,8 +1,9 @@
 #include "edit/master_select.h"
 
+#include <optional>
 #include <vector>
 
-#include "config/config.h"
+#include "program/taken_files.h"
 #include "edit/master_learning.h"
 #include "tui/pick_list.h"
 #include "tui/sjis.h"
@@ -34,15 +35,13 @@ const MasterTexts& TextsOf(Master m) {
 constexpr int kMessageRow = 24, kWindowTop = 4, kRowLimit = 12;
 
 // Loads the list; a file that cannot be read is reported here and gives false.
-bool Load(program::Program& p, Master m, store::MasterList& list) {
-  const store::Status st = LoadMaster(FileOf(p, m), KindOf(m), list);
+bool Load(program::Program& p, const std::string& file, store::MasterKind kind, store::MasterList& list) {
+  const store::Status st = LoadMaster(p, file, kind, list);
   if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
   return st.ok() && !list.unusable;
 }
-
-void Save(program::Program& p, Master m, const store::MasterList& list) {
-  const store::Status st = store::SaveMasterList(FileOf(p, m), list);
-  if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
+bool Load(program::Program& p, Master m, store::MasterList& list) {
+  return Load(p, FileOf(p, m), KindOf(m), list);
 }
 
 struct Place {
@@ -86,14 +85,21 @@ void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::str
   if (IsBlank(text)) return;
   store::MasterList list(KindOf(m));
   if (!Load(p, m, list)) return;
-  RegisterInList(list.entries, static_cast<size_t>(list.capacity), text, Learning(p),
-                 [&] { return AskToRegister(p, m, at, text); });
-  Save(p, m, list);
+  // A list read anew after someone else changed it gets the answer already given.
+  std::optional<bool> answer;
+  auto ask = [&] {
+    if (!answer) answer = AskToRegister(p, m, at, text);
+    return *answer;
+  };
+  SaveChanged(p, FileOf(p, m), list, [&](store::MasterList& l) {
+    RegisterInList(l.entries, static_cast<size_t>(l.capacity), text, Learning(p), ask);
+  });
 }
 
 }  // namespace
 
-store::Status LoadMaster(const std::string& file, store::MasterKind kind, store::MasterList& list) {
+store::Status LoadMaster(const program::Program& p, const std::string& file, store::MasterKind kind,
+                         store::MasterList& list) {
   auto refuse = [&](store::Status why) {
     list = store::MasterList(kind);
     list.unusable = true;
@@ -102,9 +108,23 @@ store::Status LoadMaster(const std::string& file, store::MasterKind kind, store:
   // A NUL would end the name early and a lone lead byte become '?': the list would be
   // read from, and made as, another file than the one its name shows.
   if (store::Status named = store::CheckName(file); !named.ok()) return refuse(named);
-  if (config::IsConfigurationFile(store::HostPath(file)))
+  if (program::TakenAs(p, store::HostPath(file), {program::Taken::kConfiguration}))
     return refuse(store::Status::Error(file + Sj(u8" は環境設定ファイルです. 一覧には使えません")));
   return store::LoadMasterList(file, kind, list);
+}
+
+void SaveChanged(program::Program& p, const std::string& file, store::MasterList& list,
+                 const std::function<void(store::MasterList&)>& change, bool delete_when_empty) {
+  for (;;) {
+    change(list);
+    const store::Status st = delete_when_empty && list.count() == 0 ? store::DeleteMasterList(file, list)
+                                                                     : store::SaveMasterList(file, list);
+    if (st.ok()) return;
+    p.msg.Acknowledge(st.message(), kMessageRow);
+    if (!st.changed_on_disk()) return;
+    const store::MasterKind kind{list.capacity, list.width};
+    if (!Load(p, file, kind, list)) return;
+  }
 }
 
 store::MasterKind KindOf(Master m) {
@@ -159,11 +179,16 @@ void RegisterUnknownZairyou(program::Program& p,
                             const std::array<std::string, store::kIngredients>& zairyou) {
   store::MasterList list(store::kZairyouKind);
   if (!Load(p, Master::kZairyou, list)) return;
-  RegisterIngredientsInList(
-      list.entries, static_cast<size_t>(list.capacity), zairyou, Learning(p),
-      [&](int i) { return AskToRegister(p, Master::kZairyou, ZairyouPlace(i), zairyou[static_cast<size_t>(i - 1)]); },
-      [&](int i) { ShowField(p, ZairyouPlace(i), zairyou[static_cast<size_t>(i - 1)], false); });
-  Save(p, Master::kZairyou, list);
+  std::array<std::optional<bool>, store::kIngredients> answers;
+  auto ask = [&](int i) {
+    std::optional<bool>& answer = answers[static_cast<size_t>(i - 1)];
+    if (!answer) answer = AskToRegister(p, Master::kZairyou, ZairyouPlace(i), zairyou[static_cast<size_t>(i - 1)]);
+    return *answer;
+  };
+  SaveChanged(p, FileOf(p, Master::kZairyou), list, [&](store::MasterList& l) {
+    RegisterIngredientsInList(l.entries, static_cast<size_t>(l.capacity), zairyou, Learning(p), ask,
+                              [&](int i) { ShowField(p, ZairyouPlace(i), zairyou[static_cast<size_t>(i - 1)], false); });
+  });
 }
 
 }  // namespace edit

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "program/program.h"
@@ -25,7 +26,17 @@ const std::string& FileOf(const program::Program& p, Master m);
 // CheckName refuses (control bytes, broken Shift-JIS), is refused like an unreadable file: an
 // empty, unusable list that is never saved or deleted, and the message. A save or a
 // maintenance that emptied the list would otherwise replace or remove the configuration.
-store::Status LoadMaster(const std::string& file, store::MasterKind kind, store::MasterList& list);
+store::Status LoadMaster(const program::Program& p, const std::string& file, store::MasterKind kind,
+                         store::MasterList& list);
+
+// Saves a list that `change` made from the file's entries. When the file was changed on disk
+// meanwhile, that is acknowledged, the list loaded again and `change` applied to it once more,
+// until a save goes through or fails; a failure, or a file that can no longer be loaded, is
+// acknowledged on row 24. `change` is called again for every load, so it must replay the
+// user's answers rather than ask them anew. The list is emptied (its file deleted) when
+// `delete_when_empty` and the change leaves no entry.
+void SaveChanged(program::Program& p, const std::string& file, store::MasterList& list,
+                 const std::function<void(store::MasterList&)>& change, bool delete_when_empty = false);
 
 // Offers the entries of the list, each trimmed and blank-padded (or cut) to the entry width,
 // in a lettered window of at most 12 rows. A character cut by the width, or a lead byte left

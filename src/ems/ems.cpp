@@ -25,15 +25,11 @@ EmsError::EmsError(std::u8string_view text)
 
 std::string SwapFileName(int handle) { return "WKems" + tui::ZeroPad(handle, 2); }
 
-EmsArrays::~EmsArrays() {
-  for (Entry& e : table_)
-    if (e.declared) ::close(e.fd);
-}
+EmsArrays::~EmsArrays() = default;
 
 void EmsArrays::EmsDimInit(int n) {
-  for (Entry& e : table_)
-    if (e.declared) ::close(e.fd);
-  table_.assign(static_cast<size_t>(std::clamp(n, 0, kMaxHandles)), Entry{});
+  table_.clear();
+  table_.resize(static_cast<size_t>(std::clamp(n, 0, kMaxHandles)));
 }
 
 int EmsArrays::EmsDim(int& handle, int count, int size) {
@@ -45,16 +41,14 @@ int EmsArrays::EmsDim(int& handle, int count, int size) {
   const int h = static_cast<int>(free) + 1;
 
   // A link planted under the name is not followed, and only a regular file will do: a FIFO
-  // or device of that name would hang or swallow the array.
-  int fd = ::open(SwapFileName(h).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                  0666);
-  if (fd < 0) return -1;
+  // or device of that name would hang or swallow the array, and a file of more than one name
+  // (a hard link to the dish database, say) would have another file overwritten.
+  store::Fd fd(::open(SwapFileName(h).c_str(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+  if (fd.get() < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  table_[free] = Entry{true, fd, count, size};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) return -1;
+  table_[free] = Entry{true, std::move(fd), count, size};
   handle = h;
   return 0;
 }
@@ -69,7 +63,7 @@ EmsArrays::Entry& EmsArrays::Declared(int handle, const char8_t* bad_handle,
 
 bool EmsArrays::Release(int handle, bool remove_file) {
   Entry& e = table_[static_cast<size_t>(handle - 1)];
-  bool ok = ::close(e.fd) == 0 || errno == EINTR;
+  bool ok = ::close(e.fd.Release()) == 0 || errno == EINTR;
   e = Entry{};
   if (remove_file && ::unlink(SwapFileName(handle).c_str()) != 0 && errno != ENOENT) ok = false;
   return ok;
@@ -86,7 +80,7 @@ void EmsArrays::EmsDimWrite(int handle, int k, std::string& value) {
   value = tui::Fit(value, e.size);
   size_t done = 0;
   while (done < value.size()) {
-    ssize_t n = ::pwrite(e.fd, value.data() + done, value.size() - done,
+    ssize_t n = ::pwrite(e.fd.get(), value.data() + done, value.size() - done,
                          Offset(k, e.size) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) FreeAndThrow(handle, u8"EmsDimWrite Error.");
@@ -100,7 +94,7 @@ std::string EmsArrays::EmsDimRead(int handle, int k) {
   std::string value(static_cast<size_t>(e.size), ' ');
   size_t done = 0;
   while (done < value.size()) {
-    ssize_t n = ::pread(e.fd, value.data() + done, value.size() - done,
+    ssize_t n = ::pread(e.fd.get(), value.data() + done, value.size() - done,
                         Offset(k, e.size) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) FreeAndThrow(handle, u8"EmsDimRead Error.");

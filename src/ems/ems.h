@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/fd.h"
+
 namespace ems {
 
 // A misuse or an input/output failure of an array. It ends the program: the one place that
@@ -54,7 +56,7 @@ class EmsArrays {
  private:
   struct Entry {
     bool declared = false;
-    int fd = -1;
+    store::Fd fd{-1};
     int count = 0;
     int size = 0;
   };

@@ -6,11 +6,12 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "config/config.h"
+#include "program/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/sjis.h"
+#include "tui/text.h"
 #include "tui/window.h"
 
 namespace exchange {
@@ -19,7 +20,7 @@ namespace {
 using tui::sjis::Sj;
 
 constexpr int kRow = 24;
-constexpr int kFieldWidth = 12;
+constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
 
 // A name the user typed, ready to be opened, or nothing when the command should stop asking.
 struct TypedFile {
@@ -28,23 +29,23 @@ struct TypedFile {
 };
 
 // Asks for the file in the prompt box under the command's request on the message line. `typed`
-// holds the name as typed (padded to 12 places), offered again at the next prompt; nullopt
+// holds the name as typed (blank-padded), offered again at the next prompt; nullopt
 // after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
 // asked again.
 std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
-    const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldWidth, typed,
+    const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldPlaces, store::kTypedNameBytes, typed,
                                            Sj(u8"ﾌｧｲﾙ名"), Sj(u8"ESC:戻る"));
     p.msg.ClearTextLines(kRow, kRow);
     p.con.ShowCursor(false);
     if (got.find_first_not_of(' ') == std::string::npos) return std::nullopt;
     typed = got;
 
-    // The offered "MIZORAN.CSV " names MIZORAN.CSV: the blanks that pad the field are no part
-    // of the name.
+    // The offered "MIZORAN.CSV " names MIZORAN.CSV: the blanks that pad the field, and any
+    // typed before the name, are no part of it.
     TypedFile file;
-    file.name = got.substr(0, got.find_last_not_of(' ') + 1);
+    file.name = tui::Trim(got);
     if (!store::IsCleanName(file.name)) {
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;
@@ -81,13 +82,13 @@ void ImportCsv(program::Program& p) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const std::vector<std::string> lines = store::SplitDosLines(bytes);
-    const store::CsvImport imported = store::ImportCsv(*p.table, lines, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, program::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
       break;
     }
+    if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
     p.record_count = p.table->Count();
     browse::BuildDishList(p, kRow);
     break;
@@ -108,13 +109,11 @@ void ExportCsv(program::Program& p) {
       if (!file) break;
       // Text written over the dishes or the configuration would destroy them, whatever
       // name leads to them.
-      if (store::SameFile(file->path, p.table->path())) {
-        p.msg.Acknowledge(file->name + Sj(u8" は使用中の献立データファイルです."), kRow);
-        continue;
-      }
-      if (store::SameFile(file->path, store::HostPath(config::kConfigFile)) ||
-          store::SameFile(file->path, store::HostPath(config::kConfigTemp))) {
-        p.msg.Acknowledge(file->name + Sj(u8" は環境設定ファイルです."), kRow);
+      using program::Taken;
+      if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
+        p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
+                                                                          : u8" は環境設定ファイルです."),
+                          kRow);
         continue;
       }
       const store::FileKind kind = store::KindOf(file->path);
@@ -139,7 +138,7 @@ void ExportCsv(program::Program& p) {
         p.msg.Acknowledge(written.message(), kRow);
       } else if (exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
-                              Sj(u8"件の献立は「\"」か改行を含むため元どおりには読み戻せません."),
+                              Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);
       }
       break;

@@ -1,5 +1,6 @@
 // Everything the commands share for the whole run, built by start-up and passed by reference
-// to every command. There is no other program-wide state.
+// to every command. Beside it there is only the cache of the program's own texts in
+// Shift-JIS (tui::sjis::Sj), filled once per text, which no command can change.
 #pragma once
 
 #include <array>
@@ -19,7 +20,6 @@
 namespace program {
 
 inline constexpr int kDishLimit = 9999;
-inline constexpr int kJanruCapacity = 300, kBookCapacity = 300, kZairyouCapacity = 1000;
 
 // Field widths in bytes, equal to screen columns. The texts are as wide as their columns in
 // the dish record; the numbers have the widths they are shown in.
@@ -43,7 +43,10 @@ struct MenuState {
 
 struct Program {
   explicit Program(tui::Console& console)
-      : con(console), msg(console, palette, settings.alarm, settings.display) {}
+      : con(console), msg(console, palette, settings.alarm, settings.display) {
+    con.SetWarning([this](std::string_view text) { return msg.WarnUntilKey(text, 24); });
+  }
+  ~Program() { con.SetWarning(nullptr); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -72,6 +75,7 @@ struct Program {
   FepState fep;
   bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
+  std::string exit_error;  // then what went wrong (UTF-8), for standard error
 
   int list_count() const { return list.count(); }
   // Dish-list entry k, counted from 1.

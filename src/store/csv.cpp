@@ -1,8 +1,11 @@
 #include "store/csv.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "tui/sjis.h"
+#include "tui/whole_chars.h"
 
 namespace store::csv {
 namespace {
@@ -28,46 +31,108 @@ size_t Find(std::string_view line, size_t i, char stop) {
 
 void AppendNumber(int n, std::string& out) { out += std::to_string(n); }
 
+// A byte that ends a line or the file when the text is read back.
+bool EndsText(char c) { return c == '\r' || c == '\n' || c == '\x1A'; }
+
 // Appends a text field; false when it will not read back as it was.
 bool AppendText(std::string_view field, std::string& out) {
   const std::string_view text = TrimBlanks(field);
-  bool comma = false, quote = false, line_end = false;
+  bool quote_it = false, ends_text = false;
   for (const char c : text) {
-    comma |= c == ',';
-    quote |= c == '"';
-    line_end |= c == '\n' || c == '\r';
+    quote_it |= c == ',' || c == '"';
+    ends_text |= EndsText(c);
   }
-  const bool leading_quote = !text.empty() && text.front() == '"';
-  if ((comma && !quote) || (leading_quote && !comma)) {
-    out += '"';
+  if (!quote_it && !ends_text) {
     out += text;
-    out += '"';
-  } else {
-    out += text;
+    return true;
   }
-  return !(comma && quote) && !leading_quote && !line_end;
+  if (quote_it) out += '"';
+  for (const char c : text) {
+    if (c == '"') {
+      out += "\"\"";
+    } else {
+      out += EndsText(c) ? ' ' : c;
+    }
+  }
+  if (quote_it) out += '"';
+  return !ends_text;
 }
 
 }  // namespace
 
-void SplitItems(std::string_view line, std::vector<std::string_view>& items) {
-  if (TrimBlanks(line).empty()) return;
-  size_t i = 0;
-  for (;;) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i < line.size() && line[i] == '"') {
-      const size_t start = i + 1;
-      i = Find(line, start, '"');
-      items.emplace_back(line.substr(start, i - start));
-      i = Find(line, i, ',');
-    } else {
-      const size_t start = i;
-      i = Find(line, start, ',');
-      items.emplace_back(line.substr(start, i - start));
+size_t ReadItem(std::string_view line, size_t pos, Item& item) {
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  item.doubled_quotes = false;
+  size_t end;
+  if (pos < line.size() && line[pos] == '"') {
+    const size_t start = pos + 1;
+    end = Find(line, start, '"');
+    // A doubled quote stands for one and the item goes on. The old system never doubled one,
+    // so the items of its files end where they always did.
+    while (end + 1 < line.size() && line[end + 1] == '"') {
+      item.doubled_quotes = true;
+      end = Find(line, end + 2, '"');
     }
-    if (i == line.size()) return;
-    ++i;  // past the comma: another item follows, empty when the line ends here
+    item.text = line.substr(start, end - start);
+    end = Find(line, end, ',');
+  } else {
+    end = Find(line, pos, ',');
+    item.text = line.substr(pos, end - pos);
   }
+  return end == line.size() ? std::string_view::npos : end + 1;
+}
+
+std::string_view ItemValue(const Item& item, std::string& buffer) {
+  if (!item.doubled_quotes) return item.text;
+  buffer.clear();
+  for (size_t i = 0; i < item.text.size(); ++i) {
+    buffer += item.text[i];
+    if (item.text[i] == '"') ++i;  // the second of the pair
+  }
+  return buffer;
+}
+
+bool AllItemsBlank(std::string_view line) {
+  Item item;
+  for (size_t pos = 0; pos != std::string_view::npos;) {
+    pos = ReadItem(line, pos, item);
+    if (!TrimBlanks(item.text).empty()) return false;
+  }
+  return true;
+}
+
+Encoding DetectEncoding(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kMark)) return {true, kMark.size()};
+  bool beyond_ascii = false;
+  for (size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<uint8_t>(bytes[pos]) < 0x80) {
+      ++pos;
+    } else if (tui::sjis::DecodeUtf8(bytes, pos)) {
+      beyond_ascii = true;
+    } else {
+      return {};
+    }
+  }
+  return {beyond_ascii, 0};
+}
+
+bool Utf8ToSjis(std::string_view utf8, std::string& out, Unconvertible& bad) {
+  for (size_t pos = 0; pos < utf8.size();) {
+    const size_t at = pos;
+    const std::optional<char32_t> cp = tui::sjis::DecodeUtf8(utf8, pos);
+    if (!cp) {
+      bad = {true, static_cast<uint8_t>(utf8[at])};
+      return false;
+    }
+    const std::string sjis = tui::sjis::FromUnicode(*cp);
+    if (sjis.empty()) {
+      bad = {false, static_cast<uint32_t>(*cp)};
+      return false;
+    }
+    out += sjis;
+  }
+  return true;
 }
 
 NumberFault ParseNumber(std::string_view item, int& value) {
@@ -121,7 +186,7 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
   // without walking the ingredients again for each one set.
   auto text = [&](int k, std::string& field, int width) {
     field.assign(item(k));
-    FitText(field, static_cast<size_t>(width));
+    tui::FitInPlace(field, static_cast<size_t>(width));
   };
   text(1, d.mizoran, kNameWidth);
   text(2, d.janru, kJanruWidth);

@@ -38,8 +38,4 @@ struct Dish {
 
 inline bool InIntRange(long v) { return v >= kMinInt && v <= kMaxInt; }
 
-// One text made as Normalize makes each of a dish's: cut or blank-padded to width bytes, with
-// no lone lead byte left. For code that fills or reads a single field.
-void FitText(std::string& text, size_t width);
-
 }  // namespace store

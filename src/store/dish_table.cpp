@@ -16,6 +16,7 @@
 
 #include "store/fd.h"
 #include "store/sqlite_handle.h"
+#include "tui/whole_chars.h"
 
 namespace store {
 namespace {
@@ -172,7 +173,7 @@ void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted, bool norma
       continue;
     }
     fitted.assign(*text);
-    FitText(fitted, static_cast<size_t>(width));
+    tui::FitInPlace(fitted, static_cast<size_t>(width));
     r.AddBytes(col, SQLITE_BLOB, fitted);
   }
 }
@@ -230,6 +231,8 @@ SqliteDb OpenConnection(const std::string& path) {
 }
 
 }  // namespace
+
+void DishTable::CheckFile(const std::string& path) { CheckHeader(path); }
 
 struct DishTable::Impl {
   std::string path;
@@ -696,7 +699,7 @@ void DishTable::ForEachInFileOrder(TextFields fields,
         t.Text(r, x.col, *x.text);
       }
       // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
-      if (fields.fitted) FitText(*x.text, x.width);
+      if (fields.fitted) tui::FitInPlace(*x.text, x.width);
     }
     f(r.rowid, d);
   }

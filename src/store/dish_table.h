@@ -35,6 +35,9 @@ class DishTable {
   // Creates a new database file with the empty table and both indexes. Fails when a file of
   // that name exists.
   static void Create(const std::string& path);
+  // Judges an existing file by its header alone, without opening it as a database: throws the
+  // StoreError that opening it would give when it is unreadable or not a dish database.
+  static void CheckFile(const std::string& path);
   // Opens an existing dish database. Throws StoreError, leaving the file untouched, when it
   // is missing, unreadable or not a dish database.
   explicit DishTable(const std::string& path);

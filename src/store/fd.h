@@ -1,7 +1,11 @@
-// A file descriptor closed on every path out; Release() hands it over for a checked close.
+// A file descriptor (and a folder stream) closed on every path out; Release() hands the
+// descriptor over for a checked close.
 #pragma once
 
+#include <dirent.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace store {
 
@@ -13,6 +17,14 @@ class Fd {
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = other.Release();
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   int Release() {
     int fd = fd_;
@@ -23,5 +35,11 @@ class Fd {
  private:
   int fd_;
 };
+
+// A folder opened for reading its entries, closed the same way.
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+using Dir = std::unique_ptr<DIR, DirCloser>;
 
 }  // namespace store

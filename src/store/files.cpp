@@ -1,7 +1,7 @@
 #include "store/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,15 +45,14 @@ std::string UpperAscii(std::string s) {
 // The entry of the folder (prefix ends in '/', or is empty for the current folder) that equals
 // name ignoring ASCII case; the first in byte order when several do, so the choice is stable.
 std::string CaseMatch(const std::string& prefix, const std::string& name) {
-  DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
-  if (dir == nullptr) return "";
+  const Dir dir(::opendir(prefix.empty() ? "." : prefix.c_str()));
+  if (!dir) return "";
   std::string best;
-  while (const dirent* e = ::readdir(dir)) {
+  while (const dirent* e = ::readdir(dir.get())) {
     const std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
     if (EqualIgnoringAsciiCase(entry, name) && (best.empty() || entry < best)) best = entry;
   }
-  ::closedir(dir);
   return best;
 }
 
@@ -79,10 +78,49 @@ std::string Folder(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The path up to and with its last '/' ("" for a name in the current folder), and the rest.
+std::string FolderPrefix(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a write to path lands in: path itself, or the end of its chain of symbolic links
+// (which need not exist yet). A link the user made shares one file between two places; a
+// rename over the link itself would quietly end the sharing.
+std::string WriteTarget(const std::string& path) {
+  std::string at = path;
+  // The kernel's own limit of links followed in one lookup; a longer chain is a loop.
+  for (int hops = 0; hops < 40; ++hops) {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return at;
+    const std::string target(buf, static_cast<size_t>(n));
+    at = target[0] == '/' ? target : FolderPrefix(at) + target;
+  }
+  return at;
+}
+
+constexpr std::string_view kTempMark = ".bansan-";
+constexpr size_t kTempRandom = 6;  // the XXXXXX of mkostemp
+
+// The file has no write bit at all, or access() refuses it. access() alone says yes to root
+// for every file, and a file someone made read-only must stay as it is whoever runs us.
+bool WriteProtected(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & 0222) == 0) return true;
+  return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 const std::string& NotRegular() { return Sj(u8"特殊なファイルです"); }
 
 // Why a read or write failed, in words the user can act on. `culprit` is the file the failing
-// call was about: a folder standing in the temporary file's place is named, not the target.
+// call was about (as shown, Shift-JIS): a folder standing in the temporary file's place is
+// named, not the target.
 std::string Reason(int err, const std::string& culprit, bool writing) {
   switch (err) {
     case ENOSPC:
@@ -99,9 +137,9 @@ std::string Reason(int err, const std::string& culprit, bool writing) {
     case ENOTDIR:
       return Sj(u8"フォルダがありません");
     case EISDIR:
-      return Shown(culprit) + Sj(u8" がフォルダです");
+      return culprit + Sj(u8" がフォルダです");
     case EEXIST:
-      return Shown(culprit) + Sj(u8" がすでにあります");
+      return culprit + Sj(u8" がすでにあります");
     case ENAMETOOLONG:
       return Sj(u8"名前が長すぎます");
     case EIO:
@@ -111,15 +149,17 @@ std::string Reason(int err, const std::string& culprit, bool writing) {
   }
 }
 
-Status WriteError(const std::string& path, const std::string& reason) {
-  return Status::Error(Shown(path) + Sj(u8" を書き込めません(") + reason + ")");
+// Messages take the file's name as shown (Shift-JIS); a host path becomes one by Shown.
+Status WriteError(const std::string& shown, const std::string& reason) {
+  return Status::Error(shown + Sj(u8" を書き込めません(") + reason + ")");
 }
-Status WriteError(const std::string& path, int err, const std::string& culprit) {
-  return WriteError(path, Reason(err, culprit, true));
+Status WriteError(const std::string& shown, int err, const std::string& culprit) {
+  return WriteError(shown, Reason(err, culprit, true));
 }
-Status ReadError(const std::string& path, const std::string& reason) {
-  return Status::Error(Shown(path) + Sj(u8" を読めません(") + reason + ")");
+Status ReadError(const std::string& shown, const std::string& reason) {
+  return Status::Error(shown + Sj(u8" を読めません(") + reason + ")");
 }
+const std::string& NotAllowed() { return Sj(u8"書き込みが許可されていません"); }
 
 bool WriteAll(int fd, std::string_view content) {
   while (!content.empty()) {
@@ -211,48 +251,34 @@ bool ReadAll(int fd, std::string& bytes, size_t max_bytes) {
   }
 }
 
-Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, bool streams_too) {
+Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, bool streams_too,
+                const std::string& shown_name) {
   bytes.clear();
+  const std::string shown = shown_name.empty() ? Shown(path) : shown_name;
   // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes. It has no effect on
   // the regular files that are read below.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return ReadError(path, Reason(errno, path, false));
+  if (fd.get() < 0) return ReadError(shown, Reason(errno, shown, false));
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return ReadError(path, Reason(errno, path, false));
-  if (S_ISDIR(st.st_mode)) return ReadError(path, Sj(u8"フォルダです"));
+  if (::fstat(fd.get(), &st) != 0) return ReadError(shown, Reason(errno, shown, false));
+  if (S_ISDIR(st.st_mode)) return ReadError(shown, Sj(u8"フォルダです"));
   if (!S_ISREG(st.st_mode)) {
-    if (!streams_too) return ReadError(path, NotRegular());
+    if (!streams_too) return ReadError(shown, NotRegular());
     // A stream is read as it comes, waiting for each piece.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-      return ReadError(path, Reason(errno, path, false));
+      return ReadError(shown, Reason(errno, shown, false));
   }
   const std::string& too_big = Sj(u8"大きすぎます");
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) return ReadError(path, too_big);
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return ReadError(shown, too_big);
   bytes.reserve(static_cast<size_t>(st.st_size));
   // The cap holds also for a file that grows while it is read, and for a stream.
   if (!ReadAll(fd.get(), bytes, max_bytes)) {
     const int err = errno;
     bytes.clear();
-    return ReadError(path, err == EFBIG ? too_big : Reason(err, path, false));
+    return ReadError(shown, err == EFBIG ? too_big : Reason(err, shown, false));
   }
   return Status::Ok();
-}
-
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t lf = bytes.find('\n', start);
-    if (lf == std::string::npos) {
-      lines.emplace_back(bytes.substr(start));
-      break;
-    }
-    size_t end = (lf > start && bytes[lf - 1] == '\r') ? lf - 1 : lf;
-    lines.emplace_back(bytes.substr(start, end - start));
-    start = lf + 1;
-  }
-  return lines;
 }
 
 LineSpan DosLineAt(std::string_view text, size_t pos) {
@@ -278,20 +304,6 @@ std::vector<std::string> SplitDosLines(std::string_view bytes) {
   return lines;
 }
 
-Status ReadLines(const std::string& path, std::vector<std::string>& lines, size_t max_bytes) {
-  lines.clear();
-  std::string bytes;
-  Status read = ReadFile(path, bytes, max_bytes);
-  if (read.ok()) lines = SplitLines(bytes);
-  return read;
-}
-
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines).ok()) return std::nullopt;
-  return lines;
-}
-
 std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
@@ -302,25 +314,30 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 }
 
 Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path) {
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0 &&
-      (errno == EACCES || errno == EPERM || errno == EROFS))
-    return Status::Error(sjis_name + Sj(u8" を書き込めません(書き込みが許可されていません)"));
+  if (WriteProtected(path)) return WriteError(sjis_name, NotAllowed());
   return Status::Ok();
 }
 
-Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path) {
+Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path,
+                   const std::string& shown_name) {
+  const std::string shown = shown_name.empty() ? Shown(path) : shown_name;
+  const std::string target = WriteTarget(path);
   struct stat old;
-  const bool has_old = ::stat(path.c_str(), &old) == 0;
-  if (has_old && S_ISDIR(old.st_mode)) return WriteError(path, EISDIR, path);
-  if (has_old && !S_ISREG(old.st_mode)) return WriteError(path, NotRegular());
+  const bool has_old = ::stat(target.c_str(), &old) == 0;
+  if (has_old && S_ISDIR(old.st_mode)) return WriteError(shown, EISDIR, shown);
+  if (has_old && !S_ISREG(old.st_mode)) return WriteError(shown, NotRegular());
+  if (has_old && WriteProtected(target)) return WriteError(shown, NotAllowed());
 
   int raw = -1;
   mode_t mode = 0;
-  if (temp_path.empty()) {
+  // A fixed temporary name belongs to path's own folder; the target of a link may lie
+  // elsewhere, and the rename must stay within one folder.
+  if (temp_path.empty() || target != path) {
     // A name nobody has: mkostemp creates it exclusively, never through a link.
-    std::string name = path + ".XXXXXX";
+    std::string name = FolderPrefix(target) + "." + BaseName(target) + std::string(kTempMark) +
+                       std::string(kTempRandom, 'X');
     raw = ::mkostemp(name.data(), O_CLOEXEC);
-    if (raw < 0) return WriteError(path, errno, path);
+    if (raw < 0) return WriteError(shown, errno, shown);
     temp_path = std::move(name);
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -331,35 +348,57 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
     // Removing a name loses no data that has another name.
     struct stat stale;
     if (::lstat(temp_path.c_str(), &stale) == 0) {
-      if (S_ISDIR(stale.st_mode)) return WriteError(path, EISDIR, temp_path);
-      if (::unlink(temp_path.c_str()) != 0) return WriteError(path, errno, temp_path);
+      if (S_ISDIR(stale.st_mode)) return WriteError(shown, EISDIR, Shown(temp_path));
+      if (::unlink(temp_path.c_str()) != 0) return WriteError(shown, errno, Shown(temp_path));
     }
     raw = ::open(temp_path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
-    if (raw < 0) return WriteError(path, errno, temp_path);
+    if (raw < 0) return WriteError(shown, errno, Shown(temp_path));
   }
   Fd fd(raw);
 
   // From here the temporary file is ours; every failure removes it so no half file is left.
   auto fail = [&](int err, const std::string& culprit) {
     ::unlink(temp_path.c_str());
-    return WriteError(path, err, culprit);
+    return WriteError(shown, err, culprit);
   };
+  const std::string temp_shown = Shown(temp_path);
   if ((has_old || mode != 0) && ::fchmod(fd.get(), has_old ? old.st_mode & 0777 : mode) != 0)
-    return fail(errno, temp_path);
-  if (!WriteAll(fd.get(), content)) return fail(errno, temp_path);
-  if (::fsync(fd.get()) != 0) return fail(errno, temp_path);
+    return fail(errno, temp_shown);
+  if (!WriteAll(fd.get(), content)) return fail(errno, temp_shown);
+  if (::fsync(fd.get()) != 0) return fail(errno, temp_shown);
   // A deferred write error (NFS, full quota) may surface only at close; EINTR still closes.
-  if (::close(fd.Release()) != 0 && errno != EINTR) return fail(errno, temp_path);
-  if (::rename(temp_path.c_str(), path.c_str()) != 0) return fail(errno, path);
+  if (::close(fd.Release()) != 0 && errno != EINTR) return fail(errno, temp_shown);
+  if (::rename(temp_path.c_str(), target.c_str()) != 0) return fail(errno, shown);
 
   // Makes the rename itself survive a crash; the new content is already in place, so a
   // failure here is not worth reporting.
-  int dir = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  const Fd dir(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
   return Status::Ok();
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() < 1 + 1 + kTempMark.size() + kTempRandom || name[0] != '.') return false;
+  const std::string_view mark = name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size());
+  if (mark != kTempMark) return false;
+  auto random_char = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  return std::all_of(name.end() - kTempRandom, name.end(), random_char);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  const Dir dir(::opendir(folder.c_str()));
+  if (!dir) return;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* e = ::readdir(dir.get())) {
+    if (!IsTemporaryName(e->d_name)) continue;
+    const std::string path = prefix + e->d_name;
+    struct stat st;
+    // Not a link, not a folder, nobody else's: only what a write of ours can have left.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+      ::unlink(path.c_str());
+  }
 }
 
 }  // namespace store

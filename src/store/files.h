@@ -15,13 +15,22 @@ class Status {
  public:
   static Status Ok() { return Status(); }
   static Status Error(std::string message) { return Status(std::move(message)); }
+  // Nothing was written because the file is no longer the one read: someone else changed it
+  // meanwhile. The caller reads it again and redoes its change.
+  static Status Changed(std::string message) {
+    Status s(std::move(message));
+    s.changed_ = true;
+    return s;
+  }
   bool ok() const { return !error_; }
+  bool changed_on_disk() const { return changed_; }
   const std::string& message() const { return message_; }
 
  private:
   Status() = default;
   explicit Status(std::string m) : error_(true), message_(std::move(m)) {}
   bool error_ = false;
+  bool changed_ = false;
   std::string message_;
 };
 
@@ -51,18 +60,10 @@ inline constexpr size_t kMaxTextFile = 16u << 20;
 
 // The whole content of a regular file. A folder, FIFO or device is refused at once (it is
 // opened without waiting), so is a file larger than max_bytes. With streams_too a pipe or
-// device is read to its end as well (a folder is still refused).
+// device is read to its end as well (a folder is still refused). Messages name the file as
+// shown (Shift-JIS), or by its path when shown is empty.
 Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes = kMaxTextFile,
-                bool streams_too = false);
-// The lines of a regular text file, each without its line end. A line ends at CR LF, or at a
-// lone LF; a lone CR inside a line is kept. Refuses what ReadFile refuses.
-Status ReadLines(const std::string& path, std::vector<std::string>& lines,
-                 size_t max_bytes = kMaxTextFile);
-// The same without the reason: nullopt when the file cannot be read.
-std::optional<std::vector<std::string>> ReadLines(const std::string& path);
-// Lines split as ReadLines splits them.
-std::vector<std::string> SplitLines(std::string_view bytes);
-
+                bool streams_too = false, const std::string& shown = "");
 // The line of a text file of the old system that starts at pos: it ends at CR LF, at a lone
 // LF, or at a lone CR (the old system's text reads ended a line at its CR, so a file of CR-only
 // line ends is many lines, not one). end is where its text ends, next where the next line
@@ -81,18 +82,30 @@ bool ReadAll(int fd, std::string& bytes, size_t max_bytes = static_cast<size_t>(
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
 // A file the user has not allowed us to write is left alone even where its folder would let
-// ReplaceFile's rename replace it: an error naming the file (Shift-JIS name) when the file at
-// path exists and may not be written, else ok.
+// ReplaceFile's rename replace it. The mode bits decide, also for root, whom access() would
+// let write anything: a file without a write bit is protected. An error naming the file
+// (Shift-JIS name) when the file at path exists and is protected, else ok.
 Status RefuseWriteProtected(const std::string& sjis_name, const std::string& path);
 
-// Writes content whole to a temporary file beside path, flushes it to disk, and renames it
-// over path, so path holds either its old or its new content at every moment. The temporary
-// file is always made new and takes the mode of the file it replaces (a new file the mode the
-// umask allows). temp_path names it (the configuration's fixed MIZORAN.CFB: a stale one, or a
-// link planted under that name, is removed first, never written through); empty means a new
-// name of path's own, "path.XXXXXX", so no file of the user's is ever touched. A path that is
-// a folder, FIFO or device is refused. On failure the temporary file is removed and path is
-// untouched.
-Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "");
+// Writes content whole to a temporary file, flushes it to disk, and renames it over path, so
+// path holds either its old or its new content at every moment. A path that is a symbolic
+// link is written through: the file at the end of the link is replaced, in its own folder,
+// and the link stays. The temporary file is always made new and takes the mode of the file it
+// replaces (a new file the mode the umask allows). temp_path names it (the configuration's
+// fixed MIZORAN.CFB: a stale one, or a link planted under that name, is removed first, never
+// written through); empty, or a path that is a link, means a new name beside the target,
+// ".NAME.bansan-XXXXXX", that says whose it is and touches no file of the user's. A path that
+// is a folder, FIFO or device, or a write-protected file (RefuseWriteProtected), is refused.
+// Messages name the file as shown (Shift-JIS), or by its path when shown is empty. On failure
+// the temporary file is removed and path is untouched.
+Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "",
+                   const std::string& shown = "");
+
+// A name ReplaceFile gives its temporary files: "." NAME ".bansan-" and six letters or digits.
+bool IsTemporaryName(std::string_view name);
+// Removes what runs killed in the middle of a write left in folder: regular files of this
+// user with a temporary file's name. A run still writing there would lose its temporary file,
+// so this is for a folder no other run uses (the one whose lock is held).
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace store

@@ -7,6 +7,10 @@
 
 namespace store {
 
+// The longest file name a prompt takes, in bytes: what the host's file systems allow for one
+// name.
+inline constexpr int kTypedNameBytes = 255;
+
 // No control byte and nothing but whole Shift-JIS characters (no lone lead byte, no 0x80,
 // 0xA0 or 0xFD-0xFF): such a name could open another file than the one the user sees typed.
 bool IsCleanName(std::string_view sjis_name);

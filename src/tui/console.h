@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +66,18 @@ class Console {
   virtual void Flush() {}
   // Called once start-up has discarded waiting keys: from here on keys are delivered.
   virtual void StartInput() {}
+  // The rows of the screen the user sees: all 25, or 24 on a terminal of 24 rows, which leaves
+  // out row 25 (the title). The screen itself always has 25.
+  virtual int ShownRows() const { return Screen::kRows; }
+  // Whether SHIFT is held for the key just polled (key number 0 or 1).
+  bool ShiftHeld() const { return KeySense(0) != 0 || KeySense(1) != 0; }
+
+  // How a widget warns of a key it refuses: the program shows the text as its warnings look
+  // (on the message line, with the alarm) until the next key and gives that key back. Without
+  // a warning set, nothing is shown and "" comes back: the refused key is only ignored.
+  using Warning = std::function<std::string(std::string_view text)>;
+  void SetWarning(Warning w) { warning_ = std::move(w); }
+  std::string WarnUntilKey(std::string_view text) { return warning_ ? warning_(text) : std::string(); }
 
   int cursor_row() const { return row_; }
   int cursor_col() const { return col_; }
@@ -82,6 +95,7 @@ class Console {
   int cursor_first_ = 13, cursor_last_ = 15;
   uint8_t attr_ = kAttrWhite;
   int bg_ = 0;
+  Warning warning_;
 };
 
 }  // namespace tui

@@ -12,6 +12,9 @@ inline std::string Special(uint8_t code) { return std::string{'\0', static_cast<
 inline constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
 inline constexpr uint8_t kRollUp = 81, kRollDown = 73, kClr = 71, kIns = 82, kDel = 83, kHelp = 79;
 inline constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
+// Not a key of the original keyboard: a character typed here that Shift-JIS has no code for
+// (𩸽, 🐟). Text fields refuse it out loud; everything else ignores it as an unknown key.
+inline constexpr uint8_t kNoShiftJis = 0xFF;
 
 inline const std::string kRet = "\r", kEsc = "\x1b", kTab = "\t", kBs = "\b", kCtrlK = "\x0b";
 

@@ -160,21 +160,38 @@ char LineEditStep(EditState& s, std::string_view key, std::string_view key_set) 
   return 0;
 }
 
+int ScrollFirst(std::string_view text, int pos, int places, int first) {
+  const size_t at = static_cast<size_t>(pos - 1), end = at + sjis::CharLength(text, at);
+  size_t from = static_cast<size_t>(first);
+  if (at < from) from = at;
+  if (end > from + static_cast<size_t>(places)) {
+    from = end - static_cast<size_t>(places);
+    // On the trail byte of a character: the view starts after it, the cursor stays in sight.
+    if (CharStartAt(text, from) != from) ++from;
+  }
+  return static_cast<int>(from);
+}
+
 char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_set, EditStep step) {
   s.text = FitWhole(s.text, f.width);
   if (s.pos < 1 || s.pos > f.width) s.pos = 1;
   s.pos = static_cast<int>(CharStartAt(s.text, static_cast<size_t>(s.pos - 1))) + 1;
+  int first = 0;
   for (;;) {
+    first = ScrollFirst(s.text, s.pos, f.places(), first);
     con.Colour(f.fg, f.bg);
     con.Locate(f.row, f.col);
-    con.Print(s.text);
-    con.Locate(f.row, f.col + s.pos - 1);
+    con.Print(FitWhole(std::string_view(s.text).substr(static_cast<size_t>(first)), f.places()));
+    con.Locate(f.row, f.col + s.pos - 1 - first);
     con.ShowCursor(true);
     if (s.insert)
       con.CursorShape(0, 15);
     else
       con.CursorShape(13, 15);
-    const std::string key = WaitKey(con);
+    std::string key = WaitKey(con);
+    // A character the field cannot hold leaves it unchanged, with a word why.
+    while (key::IsSpecial(key, key::kNoShiftJis))
+      key = con.WarnUntilKey(sjis::Sj(u8"Shift-JIS にない文字は入力できません."));
     if (char ending = step(s, key, key_set)) return ending;
   }
 }
@@ -182,7 +199,7 @@ char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_
 void DrawFieldDone(Console& con, const Field& f, std::string_view text) {
   con.Colour(7);
   con.Locate(f.row, f.col);
-  con.Print(text);
+  con.Print(FitWhole(text, f.places()));
 }
 
 char EditLine(Console& con, const Field& f, std::string& text, std::string_view key_set) {

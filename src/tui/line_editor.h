@@ -16,10 +16,14 @@
 namespace tui {
 
 // Where a field is edited: screen row and column of its first byte, its width in bytes, and
-// the colour pair it is drawn in while edited (dark on a yellow bar).
+// the colour pair it is drawn in while edited (dark on a yellow bar). A field may take more
+// bytes than it has places on screen (shown, 0: as many as its width): the text then scrolls
+// within those places to keep the cursor in sight.
 struct Field {
   int row = 1, col = 1, width = 1;
   int fg = 0, bg = 6;
+  int shown = 0;
+  int places() const { return shown > 0 && shown < width ? shown : width; }
 };
 
 // The text (exactly the field's width), the cursor place (1-based byte index, always on the
@@ -44,12 +48,18 @@ bool SharedEditKey(EditState& s, std::string_view key);
 // ignored.
 char LineEditStep(EditState& s, std::string_view key, std::string_view key_set);
 
+// The first byte (0-based) of the text that a field of `places` columns shows, scrolled from
+// `first` as little as keeps the character under the cursor (1-based pos) in sight; always
+// the start of a character, so no half character is shown at the left edge.
+int ScrollFirst(std::string_view text, int pos, int places, int first);
+
 // Draws the field in its colours with the cursor (a block in insert mode, a low bar in
 // overwrite mode), polls a key and applies step, until step returns an ending letter. The
 // text is first made exactly the field's width of whole characters. Draws nothing at the end.
 using EditStep = char (*)(EditState&, std::string_view key, std::string_view key_set);
 char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_set, EditStep step);
-// The field's last drawing: the text in normal colour (7) at the field's place.
+// The field's last drawing: the text in normal colour (7) at the field's place, from its start
+// as far as the field has places.
 void DrawFieldDone(Console& con, const Field& f, std::string_view text);
 
 // Edits the text in the field from its first place in insert mode until a key of the set

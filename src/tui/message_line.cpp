@@ -116,6 +116,17 @@ void MessageLine::Acknowledge(std::string_view text, int row) {
   ClearLines(row, row);
 }
 
+std::string MessageLine::WarnUntilKey(std::string_view text, int row) {
+  // The warning goes over whatever the row shows (a help line, a field); the band behind it
+  // too, so the whole screen is put back.
+  const Screen before = con_.screen();
+  AlarmBeep();
+  ShowMessage("11" + std::string(text), row, palette_.slot[7], palette_.slot[4]);
+  std::string key = WaitKey(con_);
+  con_.screen() = before;
+  return key;
+}
+
 void MessageLine::ShowWait(std::string_view text, int row) {
   if (text.empty()) {
     ClearLines(row, row);

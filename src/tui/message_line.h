@@ -47,6 +47,9 @@ class MessageLine {
   bool AskYesNo(std::string_view question, int row);
   // Waits for RET.
   void Acknowledge(std::string_view text, int row);
+  // Beeps (with the alarm on) and shows the text on the row in the colours of questions until
+  // the next key; then the screen is as it was before. Returns that key.
+  std::string WarnUntilKey(std::string_view text, int row);
   // Shows "[text] お待ちください." and returns at once; an empty text clears the row.
   void ShowWait(std::string_view text, int row);
   void SubScreenTitle(std::string_view title);

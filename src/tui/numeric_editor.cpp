@@ -22,43 +22,18 @@ char KanaDigit(uint8_t b) {
 }
 
 char NumberEditStep(EditState& s, std::string_view key, std::string_view key_set) {
-  if (char ending = CommandEnding(s, key, key_set)) return ending;
-  if (key.empty() || s.text.empty() || SharedEditKey(s, key)) return 0;
-  std::string& text = s.text;
-  const int width = static_cast<int>(text.size());
-  int& pos = s.pos;
-  const uint8_t c1 = static_cast<uint8_t>(key[0]), c2 = static_cast<uint8_t>(key.back());
-  const size_t at = static_cast<size_t>(pos - 1);
-
-  if (c1 == 0 && c2 == key::kRight) {
-    if (pos < width) ++pos;
-  } else if (c1 == 0 && c2 == key::kLeft) {
-    if (pos > 1) --pos;
-  } else if (c1 == 0 && c2 == key::kDel) {
-    text.erase(at, 1);
-    text += ' ';
-  } else if (c1 == 8) {
-    if (pos == 1) return 0;
-    if (pos == width && text.back() != ' ') {
-      text.back() = ' ';
-    } else {
-      text.erase(at - 1, 1);
-      text += ' ';
-      --pos;
-    }
-  } else if (key.size() == 1) {
-    char digit = static_cast<char>(c1);
-    if (char kana = KanaDigit(c1)) digit = kana;
+  // On a field of digits and blanks every key the two editors share does what it does in a
+  // line; only what may be typed, and BS on the first place, differ.
+  if (key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32) {
+    char digit = key[0];
+    if (char kana = KanaDigit(static_cast<uint8_t>(digit))) digit = kana;
     if (digit < '0' || digit > '9') return 0;
-    if (s.insert && pos < width) {
-      text.insert(at, 1, digit);
-      text.pop_back();
-    } else {
-      text[at] = digit;
-    }
-    if (pos < width) ++pos;
+    const char typed[] = {digit};
+    return LineEditStep(s, std::string_view(typed, 1), key_set);
   }
-  return 0;
+  if (key.size() == 2 && key[0] != '\0') return 0;  // a double-byte character
+  if (key == key::kBs && s.pos == 1) return 0;
+  return LineEditStep(s, key, key_set);
 }
 
 char EditNumber(Console& con, const Field& f, std::string& text, std::string_view key_set) {

@@ -234,7 +234,7 @@ PickResult RunPickList(WindowStack& windows, MessageLine& msg, const std::vector
   char ending = 0;
   while (ending == 0) {
     const std::string key = WaitKey(con);
-    const bool shift = con.KeySense(0) != 0 || con.KeySense(1) != 0;
+    const bool shift = con.ShiftHeld();
     const PickStep step = PickListStep(w, key, shift);
     view.Apply(step.draw);
     ending = step.ending;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/signalfd.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,19 @@ void CheckTerminal() {
     throw std::runtime_error("端末 TERM=" + term + " はカーソルを動かせないため画面を表示できません");
 }
 
+// Ctrl+\ would end the run on the spot (it sits beside Backspace on a Japanese keyboard) and
+// Ctrl+S would stop all output until Ctrl+Q, which looks like a hang: while the program runs,
+// the quit character is off and so is output flow control. Ctrl+C and Ctrl+Z keep their
+// meaning. curses keeps the user's own settings from before and puts them back at the exit and
+// for a suspension; the ones made here are its program mode, set again when the run resumes.
+void KeysReachTheProgram() {
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
@@ -80,6 +94,8 @@ TerminalConsole::TerminalConsole() {
   sigaddset(&stop, SIGTERM);
   sigaddset(&stop, SIGHUP);
   sigaddset(&stop, SIGINT);
+  // Ctrl+\ is an ordinary key here (below); a quit sent from elsewhere ends the run cleanly.
+  sigaddset(&stop, SIGQUIT);
   sigprocmask(SIG_BLOCK, &stop, nullptr);
   signal_fd_ = signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
 
@@ -99,6 +115,7 @@ TerminalConsole::TerminalConsole() {
   cbreak();
   noecho();
   nonl();
+  KeysReachTheProgram();
   // ncurses gives the key decoding, the terminal modes and the resize; the cells go out by
   // terminal_output, which sends fewer bytes (no colour reset after each update, relative
   // moves). Keys are read through a pad, which a key read never refreshes, so ncurses never
@@ -161,10 +178,17 @@ void TerminalConsole::Restore() {
   signal_fd_ = -1;
 }
 
-bool TerminalConsole::LargeEnough() const { return LINES >= Screen::kRows && COLS >= Screen::kCols; }
+// Row 25 holds only the title, so a terminal of 24 rows (the usual default window) shows
+// everything that matters; the title is then left out.
+constexpr int kFewestRows = Screen::kRows - 1;
+
+bool TerminalConsole::LargeEnough() const { return LINES >= kFewestRows && COLS >= Screen::kCols; }
+
+int TerminalConsole::ShownRows() const { return LINES < Screen::kRows ? kFewestRows : Screen::kRows; }
 
 void TerminalConsole::ShowTooSmall() {
-  const std::string notice = "端末を 80×25 以上に広げてください (いま " + std::to_string(COLS) + "×" +
+  const std::string notice = "端末を " + std::to_string(Screen::kCols) + "×" + std::to_string(kFewestRows) +
+                             " 以上に広げてください (いま " + std::to_string(COLS) + "×" +
                              std::to_string(LINES) + ")";
   if (too_small_ && notice == notice_shown_) return;
   too_small_ = true;

@@ -15,9 +15,10 @@ namespace tui {
 
 class TerminalConsole : public Console {
  public:
-  // Takes over the terminal. SIGTERM, SIGHUP and SIGINT end the program through InputEnded,
-  // so the terminal is restored and the database closed on the way out; so does the end of
-  // input (status 129, as a hang-up). Throws std::runtime_error with a message for the user
+  // Takes over the terminal. SIGTERM, SIGHUP, SIGINT and SIGQUIT end the program through
+  // InputEnded, so the terminal is restored and the database closed on the way out; so does
+  // the end of input (status 129, as a hang-up). Ctrl+\ and Ctrl+S are keys like any other
+  // while it runs. Throws std::runtime_error with a message for the user
   // when TERM names no terminal known here or one that cannot place the cursor.
   TerminalConsole();
   ~TerminalConsole() override;
@@ -30,6 +31,7 @@ class TerminalConsole : public Console {
   DateTime Now() const override;
   void Idle() override;
   void Flush() override { Present(); }
+  int ShownRows() const override;
 
   // Gives the terminal back (also done by the destructor).
   void Restore();

@@ -59,8 +59,11 @@ HostKey DecodeHostKey(int ch, bool is_key_code, const PagingCodes& paging) {
     if (ch == '\n' || ch == '\r') return {key::kRet};
     if (ch == 0x7F || ch == 0x08) return {key::kBs};
     if (ch >= 0 && ch < 0x80) return {std::string(1, static_cast<char>(ch))};
-    // Typed text: a character with no Shift-JIS form is no key of this keyboard.
-    return {sjis::FromUnicode(static_cast<char32_t>(ch))};
+    // Typed text. A character with no Shift-JIS form cannot be stored; it must not vanish
+    // without a sign either, so it comes as a key of its own. C1 controls are no text.
+    std::string sjis = sjis::FromUnicode(static_cast<char32_t>(ch));
+    if (sjis.empty() && ch >= 0xA0) return {Special(key::kNoShiftJis)};
+    return {sjis};
   }
   if (ch == paging.shift_next || ch == paging.ctrl_next || ch == KEY_SNEXT)
     return {Special(key::kRollUp), key::kShiftBit};

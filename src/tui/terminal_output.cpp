@@ -159,8 +159,9 @@ void Writer::Scroll(const TermFrame& want) {
   for (int shift : {1, -1}) {
     if ((shift == 1 && caps_.ind.empty()) || (shift == -1 && caps_.ri.empty())) continue;
     int run = 0;
-    for (int r = 0; r <= kRows; ++r) {
-      const bool moved = r < kRows && r + shift >= 0 && r + shift < kRows &&
+    const int rows = ShownRows(caps_);
+    for (int r = 0; r <= rows; ++r) {
+      const bool moved = r < rows && r + shift >= 0 && r + shift < rows &&
                          SameRow(want, r, st_.cells, r + shift) && !SameRow(want, r, st_.cells, r);
       if (moved) {
         ++run;
@@ -356,11 +357,14 @@ std::string UpdateTerminal(const TerminalCaps& caps, TermState& state, const Ter
   std::string out;
   Writer w(caps, state, out);
   w.Scroll(want);
-  for (int r = 0; r < kRows; ++r) w.Row(r, want);
+  for (int r = 0; r < ShownRows(caps); ++r) w.Row(r, want);
   return out;
 }
 
+int ShownRows(const TerminalCaps& caps) { return std::min(kRows, caps.lines); }
+
 std::string PlaceCursor(const TerminalCaps& caps, TermState& state, int visibility, int row, int col) {
+  if (row >= ShownRows(caps)) visibility = 0;
   std::string out;
   if (visibility > 0) {
     Writer w(caps, state, out);

@@ -62,9 +62,14 @@ struct TermState {
 std::string ClearTerminal(const TerminalCaps& caps, TermState& state);
 // Gives the terminal back as it was found: the whole screen scrolls, default colours.
 std::string ResetTerminal(const TerminalCaps& caps, TermState& state);
-// The bytes that make the terminal show want; state follows them.
+// The rows of the screen the terminal shows: all 25, or the first 24 on a terminal of 24
+// rows, where the last row (the title) is left out.
+int ShownRows(const TerminalCaps& caps);
+// The bytes that make the terminal show want, as far as it shows the screen; state follows
+// them.
 std::string UpdateTerminal(const TerminalCaps& caps, TermState& state, const TermFrame& want);
-// Hides the cursor (visibility 0), or puts it at (row, col) from 0 and shows it.
+// Hides the cursor (visibility 0), or puts it at (row, col) from 0 and shows it; a cursor on a
+// row the terminal does not show is hidden.
 std::string PlaceCursor(const TerminalCaps& caps, TermState& state, int visibility, int row, int col);
 
 }  // namespace tui

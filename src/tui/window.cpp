@@ -119,14 +119,15 @@ void RestoreRect(Console& con, int top, int left, std::string_view saved) {
 }
 
 std::string PromptBox(WindowStack& windows, int row, int col, int box_width, int field_width,
-                      std::string_view text, std::string_view label, std::string_view help) {
+                      int text_width, std::string_view text, std::string_view label,
+                      std::string_view help) {
   Console& con = windows.con();
   const int top = row - 1, left = col - 1, bottom = row + 1, right = col + box_width + 1;
   const std::string saved = SaveRect(con, top, left, bottom, right);
   DrawFrame(con, windows.colours(), top, left, bottom, right, "10 " + std::string(label),
             "01" + std::string(help) + " ");
-  std::string field = FitWhole(text, field_width);
-  const char ending = EditLine(con, Field{row, col + 1, field_width, 0, 6}, field, "ze");
+  std::string field = FitWhole(text, text_width);
+  const char ending = EditLine(con, Field{row, col + 1, text_width, 0, 6, field_width}, field, "ze");
   if (ending == 'e') field.clear();
   RestoreRect(con, top, left, saved);
   return field;

@@ -110,10 +110,12 @@ std::string SaveRect(const Console& con, int top, int left, int bottom, int righ
 void RestoreRect(Console& con, int top, int left, std::string_view saved);
 
 // Asks for a text in a small frame from (row - 1, col - 1) to (row + 1, col + box_width + 1):
-// the label as its title, the help at its foot, the text edited at (row, col + 1) in
-// field_width bytes with RET or ESC to end. Returns the typed text (field_width bytes), or ""
-// after ESC. The screen under the box is put back; the window stack is not used.
+// the label as its title, the help at its foot, the text edited at (row, col + 1) in a field
+// of field_width places holding text_width bytes (a longer text scrolls within the places),
+// with RET or ESC to end. Returns the typed text (text_width bytes), or "" after ESC. The
+// screen under the box is put back; the window stack is not used.
 std::string PromptBox(WindowStack& windows, int row, int col, int box_width, int field_width,
-                      std::string_view text, std::string_view label, std::string_view help);
+                      int text_width, std::string_view text, std::string_view label,
+                      std::string_view help);
 
 }  // namespace tui

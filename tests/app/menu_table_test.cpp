@@ -8,20 +8,17 @@
 namespace app {
 namespace {
 
-TEST(MenuTable, LabelsOfAMenuShareItsWidthAndHelpTextsArePlaced) {
-  const struct {
-    int menu;
-    size_t entries, width;
-  } menus[] = {{1, 5, 20}, {2, 9, 16}, {3, 3, 11}, {4, 4, 16}};
-  for (const auto& m : menus) {
-    const Menu& menu = MenuAt(m.menu);
-    ASSERT_EQ(menu.entries.size(), m.entries) << "menu " << m.menu;
-    EXPECT_EQ(menu.title.size(), 7u) << "menu " << m.menu;
+TEST(MenuTable, LabelsOfAMenuShareItsWidthAndEveryEntryHasItsCommand) {
+  for (int m = 1; m <= kMenus; ++m) {
+    const Menu& menu = MenuAt(m);
+    ASSERT_FALSE(menu.entries.empty()) << "menu " << m;
+    const size_t width = menu.entries.front().label.size();
     for (const MenuEntry& e : menu.entries) {
-      EXPECT_EQ(e.label.size(), m.width) << "menu " << m.menu;
-      EXPECT_EQ(e.help.substr(0, 2), "10") << "menu " << m.menu;
+      EXPECT_EQ(e.label.size(), width) << "menu " << m;
+      // The help line's colour code comes first, or the message line shows it as text.
+      EXPECT_EQ(e.help.substr(0, 2), "10") << "menu " << m;
       // An entry reached through a key finds that key's command in the key table.
-      EXPECT_TRUE(e.key.empty() ? e.command != nullptr : FindBinding(e.key) != nullptr) << "menu " << m.menu;
+      EXPECT_TRUE(e.key.empty() ? e.command != nullptr : FindBinding(e.key) != nullptr) << "menu " << m;
     }
   }
 }

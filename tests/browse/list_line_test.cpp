@@ -89,12 +89,15 @@ TEST(FormatClock, RoundsTheSecondsFromTheHundredths) {
   }
 }
 
-TEST(CurrentFields, NoDishGivesBlankFieldsOfTheirWidths) {
-  const program::CurrentDish c = CurrentFields(nullptr);
+// The widths come from the argument, not from the record's columns.
+TEST(CurrentFields, NoDishGivesBlankFieldsOfTheWidthsAsked) {
+  program::FieldWidths w;
+  w.name = 5, w.janru = 6, w.hizuke = 7, w.book = 8, w.page = 2, w.jikan = 1, w.cal = 3, w.zairyou = 9,
+  w.memo = 11;
+  const program::CurrentDish c = CurrentFields(nullptr, w);
   const std::vector<std::pair<std::string, int>> fields = {
-      {c.name, 30}, {c.janru, 20}, {c.hizuke, 6}, {c.book, 30}, {c.page, 4}, {c.jikan, 3},
-      {c.cal, 4},   {c.zairyou[0], 20}, {c.zairyou[1], 20}, {c.zairyou[2], 20},
-      {c.zairyou[3], 20}, {c.zairyou[4], 20}, {c.zairyou[5], 20}, {c.memo, 70}};
+      {c.name, 5}, {c.janru, 6}, {c.hizuke, 7}, {c.book, 8}, {c.page, 2}, {c.jikan, 1},
+      {c.cal, 3},  {c.zairyou[0], 9}, {c.zairyou[5], 9}, {c.memo, 11}};
   for (size_t i = 0; i < fields.size(); ++i)
     EXPECT_EQ(fields[i].first, std::string(static_cast<size_t>(fields[i].second), ' ')) << "field " << i;
 }

@@ -123,13 +123,30 @@ TEST(ConfigLinesTest, WritingUsesCurrentSettingsAndTheDatabaseNameNotTheShownOne
             (Lines{"MIZORANFILE = B.MIZ", "ALARM = ON"}));
 }
 
-TEST(ConfigLinesTest, ACommandLineNameGetsItsLineWhenTheFileHasNone) {
+// A key set in this run (the command line's name, a setting chosen on the settings screen)
+// gets its line when the file has none; a key only read keeps the file as it was.
+TEST(ConfigLinesTest, AKeySetInTheRunGetsItsLineWhenTheFileHasNone) {
   Settings s;
   ApplyLines({"ALARM = OFF"}, s);
   s.mizoran_file = "ARG.MIZ";
-  EXPECT_EQ(RewriteLines({"ALARM = OFF"}, s, true), (Lines{"ALARM = OFF", "MIZORANFILE = ARG.MIZ"}));
-  EXPECT_EQ(RewriteLines({"x mizoranfile = a"}, s, true), (Lines{"MIZORANFILE = ARG.MIZ"}));
-  EXPECT_EQ(RewriteLines({"ALARM = OFF"}, s), (Lines{"ALARM = OFF"}));
+  s.learn = "ON";
+  s.display = "MONO";
+  const struct {
+    const char* name;
+    Lines file;
+    unsigned set;
+    Lines written;
+  } cases[] = {
+      {"database", {"ALARM = OFF"}, KeyBit(0), {"ALARM = OFF", "MIZORANFILE = ARG.MIZ"}},
+      {"line already there", {"x mizoranfile = a"}, KeyBit(0), {"MIZORANFILE = ARG.MIZ"}},
+      {"nothing set", {"ALARM = OFF"}, 0, {"ALARM = OFF"}},
+      {"switches in key order", {"ALARM = OFF"}, KeyBit(6) | KeyBit(5) | KeyBit(4),
+       {"ALARM = OFF", "LEARN = ON", "DISPLAY = MONO"}},
+  };
+  for (const auto& c : cases) {
+    s.set_keys = c.set;
+    EXPECT_EQ(RewriteLines(c.file, s), c.written) << c.name;
+  }
 }
 
 const char kFresh[] =
@@ -142,7 +159,8 @@ TEST(ConfigFileTest, MissingFileGivesDefaultsAndWriteMakesFreshFile) {
   TempDir dir(true);
   Settings s;
   Read(s);
-  EXPECT_EQ(Show(s), Show(Expect{}));
+  // The first run shows the colours its file will hold, so the second looks the same.
+  EXPECT_EQ(Show(s), Show(Expect{.display = "COLOR"}));
 
   s.mizoran_file = "ARG.MIZ";
   ASSERT_TRUE(Write(s).ok());

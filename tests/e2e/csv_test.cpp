@@ -30,7 +30,7 @@ TEST(CsvExport, SubScreenPromptAndTheBytesOfTheListedDishes) {
   Folder f;
   f.Dishes({MakeDish(1, "  肉じゃが ", "和食", "家庭料理の基本", 12, 30, 0, {"じゃがいも", "牛肉"}),
             MakeDish(4, "ﾐﾈｽﾄﾛｰﾈ", "汁物", "", -3, 40, 180, {"トマト"}, "261201", "野菜たっぷり, 翌日も"),
-            MakeDish(9, "\"引用\"", "", "", 0, 0, 0, {}, "   512")});
+            MakeDish(9, "\"引用\"", "", "", 0, 0, 0, {}, "   512", "改行\x1Aの後")});
   Result run = f.Script("<DOWN> " + kExport + "<SNAP> <RET> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
 
@@ -42,14 +42,15 @@ TEST(CsvExport, SubScreenPromptAndTheBytesOfTheListedDishes) {
   EXPECT_EQ(prompt.Row(11).substr(28), std::string(14, ' ') + "ESC:戻る");
   EXPECT_EQ(prompt.Row(24), std::string(22, ' ') + "出力するファイル名を入力してください.");
 
-  // Texts trimmed; the memo with a comma quoted so it stays one item; a text beginning with a
-  // double quote quoted too (it reads back short, and the export says so).
+  // Texts trimmed; a text with a comma or a double quote quoted so it stays one item, its
+  // quotes doubled; an end-of-file byte, which would end the file, written as a blank (and the
+  // export says so).
   EXPECT_EQ(f.dir().Read("MIZORAN.CSV"),
             Sjis("肉じゃが,和食,家庭料理の基本,12,30,0,,じゃがいも,牛肉,,,,,\r\n"
                  "ﾐﾈｽﾄﾛｰﾈ,汁物,,-3,40,180,261201,トマト,,,,,,\"野菜たっぷり, 翌日も\"\r\n"
-                 "\"\"引用\"\",,,0,0,0,512,,,,,,,\r\n"));
+                 "\"\"\"引用\"\"\",,,0,0,0,512,,,,,,,改行 の後\r\n"));
   const Snapshot& done = run.snaps[1];
-  EXPECT_NE(done.Row(24).find("1件の献立は「\"」か改行を含むため元どおりには読み戻せません."),
+  EXPECT_NE(done.Row(24).find("1件の献立は改行か 1A を含むため元どおりには読み戻せません."),
             std::string::npos)
       << done.Row(24);
   // The list comes back with the cursor where it was, and the menu bar.

@@ -216,7 +216,11 @@ TEST(SortAndRenumber, OrdersByNameGenreBookAndPage) {
 TEST(SortAndRenumber, EmptyTableOnlyRedraws) {
   Folder f;
   Result run = f.Script("<SNAP> <CLR> <SNAP>");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.snaps.size(), 3u);
+  EXPECT_NE(run.snaps[0].Row(16).find("[   0/   0]"), std::string::npos) << run.snaps[0].Row(16);
   EXPECT_EQ(run.snaps[0].rows, run.snaps[1].rows);
+  EXPECT_EQ(run.snaps[1].beeps(), 0);
 }
 
 TEST(DishList, MoreDishesThanTheListHoldsStopAtTheLimit) {

@@ -52,8 +52,8 @@ TEST(Maintenance, DeletingThreeOfFiveClosesTheGapAndReopensAtTheTop) {
   f.WriteSjisLines("MIZORAN.JAN", {"和食", "洋食", "中華", "汁物", "和食"});
   Result run = f.Script("<F3> <RET> <DOWN> <DOWN> <DEL> <SNAP> <RET> <SNAP> <ESC>", {}, "2026-12-20 10:00:00", true);
   ASSERT_EQ(run.status, 0) << run.err;
-  // The question names the entry on row 23.
-  EXPECT_NE(run.snaps[0].Row(23).find("【中華                】削除してもいいですか. RET:はい ESC:いいえ"),
+  // The question names the entry on row 23, as the file holds it (this one unpadded).
+  EXPECT_NE(run.snaps[0].Row(23).find("【中華】削除してもいいですか. RET:はい ESC:いいえ"),
             std::string::npos);
   EXPECT_EQ(run.snaps[1].Row(3), "                [選択]    4/300");
   EXPECT_EQ(run.snaps[1].Row(6), "               █C│汁物                █");

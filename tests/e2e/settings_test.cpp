@@ -60,6 +60,16 @@ TEST(Settings, ChangesShowAtOnceAndReachTheConfigurationAtExit) {
             "ZAIRYOUFILE = MIZORAN.ZAI\r\nALARM = ON\r\nLEARN = ON\r\nDISPLAY = MONO\r\nFEP = ON\r\n");
 }
 
+// A setting changed here whose key has no line in the file gets one at the exit, at the end
+// in key order; keys left alone still get none.
+TEST(Settings, AChangedSettingGetsTheLineTheFileLacks) {
+  Folder f;
+  f.dir().Write("MIZORAN.CFG", "; mine\r\nALARM = OFF\r\n");
+  Result run = f.Script(Settings("\"F\" <RET> \"C\" <CLR> \"BOOKS.BOO\" <RET>"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "; mine\r\nALARM = OFF\r\nBOOKFILE = BOOKS.BOO\r\nLEARN = ON\r\n");
+}
+
 TEST(Settings, FileNamePromptShowsTwelvePlacesAndKeepsALongNameOnRet) {
   Folder f;
   f.dir().Write("MIZORAN.CFG", "JANRUFILE = LONG-GENRE-LIST.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n");
@@ -93,6 +103,8 @@ TEST(Settings, NamesThatCannotBeASettingAreRefused) {
       {"\"MIZORAN.ZAI\"", "MIZORAN.ZAI は材料データファイルです.", "\"A\""},
       {"\"next.miz\"", "next.miz は次回起動時の献立データファイルです.", "\"B\"",
        "\"A\" <CLR> \"NEXT.MIZ\" <RET> "},
+      // Every later start would refuse it: the message the command line gives.
+      {"\"NOTES.TXT\"", "NOTES.TXT: 献立データベースではありません", "\"A\""},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -100,6 +112,7 @@ TEST(Settings, NamesThatCannotBeASettingAreRefused) {
     f.Dishes({MakeDish(1, "肉じゃが")});
     ASSERT_EQ(::mkdir(f.dir().File("FOLDER").c_str(), 0755), 0);
     ASSERT_EQ(::link(f.dir().File("MIZORAN.MIZ").c_str(), f.dir().File("LINK.JAN").c_str()), 0);
+    f.dir().Write("NOTES.TXT", "not a ledger\r\n");
     Result run = f.Script(Settings(std::string(c.before) + c.item + " <CLR> " + c.name + " <RET> <SNAP> <RET>"));
     ASSERT_EQ(run.status, 0) << c.name << run.err;
     EXPECT_NE(run.snaps[0].Row(24).find(std::string("[RET:確認] ") + c.message), std::string::npos)

@@ -117,7 +117,61 @@ TEST(ExitCommand, AFailedConfigurationWriteIsShownAndTheOldFileStays) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.snaps[0].Row(24).find("[RET:確認] MIZORAN.CFG を書き込めません"), std::string::npos)
       << run.snaps[0].Row(24);
+  // The screen is gone once the run ends: standard error names the file and the reason.
+  EXPECT_NE(run.err.find("bansan: MIZORAN.CFG を書き込めません(MIZORAN.CFB がフォルダです)"), std::string::npos)
+      << run.err;
   EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), before);
+}
+
+// A configuration without write bits is left as it is at the exit, for root too, whom
+// access() would let replace it; the run says so and ends with status 1.
+TEST(ExitCommand, AWriteProtectedConfigurationIsKept) {
+  Folder f;
+  f.WriteSjisLines("MIZORAN.CFG", {"ALARM = OFF"});
+  ASSERT_EQ(::chmod(f.dir().File("MIZORAN.CFG").c_str(), 0444), 0);
+  Result run = f.Script("<ESC> <RET> <RET>");
+  EXPECT_EQ(run.status, 1) << "euid " << ::geteuid();
+  EXPECT_NE(run.err.find("bansan: MIZORAN.CFG を書き込めません(書き込みが許可されていません)"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "ALARM = OFF\r\n");
+}
+
+// A configuration shared through a symbolic link is written through it; the link stays.
+TEST(ExitCommand, ALinkedConfigurationIsWrittenThroughItsLink) {
+  Folder f;
+  testing_support::TempDir shared;
+  shared.Write("common.cfg", "alarm = off\r\n");
+  std::filesystem::create_symlink(shared.File("common.cfg"), f.dir().File("MIZORAN.CFG"));
+  Result run = f.Script("<ESC> <RET>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(f.dir().File("MIZORAN.CFG")));
+  EXPECT_EQ(shared.Read("common.cfg"), "ALARM = OFF\r\n");
+}
+
+// Without MIZORAN.CFG the first run writes what it used, so the second looks the same.
+TEST(StartUp, TheFirstRunLooksAsTheSecond) {
+  Folder f;
+  Result first = f.Script("<SNAP> <ESC> <RET>", {}, "2026-12-20 10:00:00", true);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_TRUE(f.dir().Exists("MIZORAN.CFG"));
+  Result second = f.Script("<SNAP>", {}, "2026-12-20 10:00:00", true);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(first.snaps[0].rows, second.snaps[0].rows);
+  EXPECT_EQ(first.snaps[0].colours, second.snaps[0].colours);
+}
+
+// What a killed run's writes left is removed at the next start; a file of the user's that
+// only looks alike stays.
+TEST(StartUp, RemovesStaleTemporaryFilesOnly) {
+  Folder f;
+  f.dir().Write(".MIZORAN.JAN.bansan-Ab3dE9", "half a list");
+  f.dir().Write("MIZORAN.JAN.bansan-Ab3dE9", "the user's");
+  f.dir().Write(".MIZORAN.JAN.bansan-notes", "the user's");
+  Result run = f.Script("<SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(f.dir().Exists(".MIZORAN.JAN.bansan-Ab3dE9"));
+  EXPECT_EQ(f.dir().Read("MIZORAN.JAN.bansan-Ab3dE9"), "the user's");
+  EXPECT_EQ(f.dir().Read(".MIZORAN.JAN.bansan-notes"), "the user's");
 }
 
 TEST(StartUp, ArgumentNamesTheDatabaseNowAndLater) {
@@ -289,7 +343,11 @@ TEST(StartUp, UnlistedKeysDoNothing) {
   Folder f;
   f.Dishes({MakeDish(1, "肉じゃが")});
   Result run = f.Script("<SNAP> \"A\" \"x\" <F9> <TAB> <SNAP>");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.snaps.size(), 3u);  // both snapshots and the final one: nothing ended the run
+  EXPECT_NE(run.snaps[0].Row(3).find("肉じゃが"), std::string::npos) << "the list screen is up";
   EXPECT_EQ(run.snaps[0].rows, run.snaps[1].rows);
+  EXPECT_EQ(run.snaps[1].beeps(), 0);
 }
 
 TEST(ScriptMode, FaultsInTheScriptAreReportedBeforeAnythingRuns) {

@@ -1,6 +1,8 @@
 // The real terminal under tmux: the same screen as the script mode, the PC keys, and exit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -12,8 +14,9 @@
 namespace e2e {
 namespace {
 
-void ExpectSameScreen(const std::vector<std::string>& terminal, const Snapshot& snap, const char* what) {
-  for (int r = 1; r <= 25; ++r) {
+void ExpectSameScreen(const std::vector<std::string>& terminal, const Snapshot& snap, const char* what,
+                      int rows = 25) {
+  for (int r = 1; r <= rows; ++r) {
     if (r == 16) continue;  // the status line's clock is the real one
     EXPECT_EQ(terminal[static_cast<size_t>(r - 1)], AsTerminalShows(snap.rows[static_cast<size_t>(r - 1)]))
         << what << ", row " << r;
@@ -55,6 +58,48 @@ bool Contains(const std::vector<std::string>& rows, const std::string& text) {
   return false;
 }
 
+// The usual default window, 80 x 24: rows 1 to 24 as on 25 rows (menu bar, list, detail area,
+// help line), row 25 with the title left out, and the keys act. The start-up notice is shown
+// on row 24, where it is seen.
+TEST(Terminal, EightyByTwentyFourShowsEverythingButTheTitle) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  Folder f;
+  std::vector<store::Dish> dishes;
+  for (int i = 1; i <= 20; ++i) dishes.push_back(MakeDish(i, "料理" + std::to_string(i), "和食", "家庭料理", i));
+  f.Dishes(dishes);
+  Result script = f.Script("<SNAP> <DOWN> <ROLLUP> <SNAP> <ESC> <SNAP>");
+  ASSERT_EQ(script.status, 0) << script.err;
+
+  // The pipe is in place before the program starts, so it sees the start-up screens.
+  Tmux tmux(f.path(), "sleep 1;", "", 24);
+  tmux.PipeOutput(f.dir().File("output"));
+  std::vector<std::string> rows = tmux.WaitFor(24, AsTerminalShows(script.snaps[0].rows[23]));
+  ExpectSameScreen(rows, script.snaps[0], "start", 24);
+  EXPECT_EQ(rows[24], "") << "no 25th row";
+  EXPECT_NE(rows[0].find("F1:献立"), std::string::npos) << rows[0];
+  tmux.Keys("Down");
+  tmux.Keys("NPage");
+  ExpectSameScreen(tmux.WaitFor(19, AsTerminalShows(script.snaps[1].rows[18])), script.snaps[1], "Down, Page Down", 24);
+  tmux.Keys("Escape");
+  ExpectSameScreen(tmux.WaitFor(24, AsTerminalShows(script.snaps[2].rows[23])), script.snaps[2], "exit question", 24);
+  tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.Ended());
+  const std::string output = f.dir().Read("output");
+  EXPECT_NE(output.find("データ読込み中"), std::string::npos) << "the start-up notice was never shown";
+}
+
+TEST(Terminal, BelowEightyByTwentyFourANoticeAsksForMore) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  Tmux tmux(f.path(), "", "", 23);
+  const std::string notice = "端末を 80×24 以上に広げてください (いま 80×23)";
+  EXPECT_TRUE(Contains(tmux.WaitUntil([&](const auto& r) { return Contains(r, notice); }), notice));
+  tmux.Resize(80, 24);
+  EXPECT_TRUE(Contains(tmux.WaitUntil([](const auto& r) { return Contains(r, "DataFile:"); }), "DataFile:"));
+}
+
 // Too small a terminal shows only a notice; a key typed then must not act on the screen
 // nobody sees (Delete and Enter would delete a dish without the question being read).
 TEST(Terminal, KeysAreIgnoredWhileTheTerminalIsTooSmall) {
@@ -65,7 +110,7 @@ TEST(Terminal, KeysAreIgnoredWhileTheTerminalIsTooSmall) {
   const std::string counts = "[   3/   3]";
   ASSERT_TRUE(Contains(tmux.WaitUntil([&](const auto& rows) { return Contains(rows, counts); }), counts));
   tmux.Resize(79, 24);
-  const std::string notice = "80×25";
+  const std::string notice = "80×24";
   ASSERT_TRUE(Contains(tmux.WaitUntil([&](const auto& rows) { return Contains(rows, notice); }), notice));
   tmux.Keys("DC");
   tmux.Keys("Enter");
@@ -79,6 +124,86 @@ TEST(Terminal, KeysAreIgnoredWhileTheTerminalIsTooSmall) {
   tmux.Keys("Escape");
   tmux.Keys("Enter");
   EXPECT_TRUE(tmux.Ended());
+}
+
+bool DetailShows(const std::vector<std::string>& rows, const std::string& name) {
+  return rows[18].find(name) != std::string::npos;
+}
+
+// Ctrl+\ (the quit character) would end the run on the spot and Ctrl+S (flow control) stop
+// the screen until Ctrl+Q: both arrive as keys that do nothing, and the next key acts.
+TEST(Terminal, CtrlBackslashAndCtrlSAreOrdinaryKeys) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼"), MakeDish(3, "カレー")});
+  Tmux tmux(f.path());
+  ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+  tmux.Keys("'C-\\'");  // 0x1C
+  tmux.Keys("Down");
+  EXPECT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "親子丼"); }), "親子丼"));
+  tmux.Keys("C-s");  // 0x13
+  tmux.Keys("Down");
+  EXPECT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "カレー"); }), "カレー"));
+  EXPECT_TRUE(tmux.Alive());
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.Ended());
+}
+
+// The user's own terminal settings (quit character, flow control) are theirs again while the
+// program is suspended and after it ends; on resume the program's come back.
+TEST(Terminal, SuspensionAndExitGiveTheUsersTerminalSettingsBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼")});
+  Tmux tmux(Tmux::Shell{}, f.path());
+  auto shell = [&](const std::string& command, const std::string& file) {
+    tmux.Keys("-l '" + command + " > " + file + "'");
+    tmux.Keys("Enter");
+    tmux.WaitUntil([&](const auto&) { return f.dir().Exists(file) && !f.dir().Read(file).empty(); });
+    return f.dir().Read(file);
+  };
+  const std::string before = shell("stty -a", "before.txt");
+  ASSERT_NE(before.find("quit = ^\\;"), std::string::npos) << before;
+  ASSERT_NE(before.find(" ixon"), std::string::npos) << before;
+
+  tmux.Keys("-l '\"$BANSAN\"'");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+  tmux.Keys("C-z");
+  ASSERT_TRUE(Contains(tmux.WaitUntil([](const auto& r) { return Contains(r, "Stopped"); }), "Stopped"));
+  EXPECT_EQ(shell("stty -a", "suspended.txt"), before);
+  tmux.Keys("-l fg");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(Contains(tmux.WaitUntil([](const auto& r) { return Contains(r, "DataFile:"); }), "DataFile:"));
+  tmux.Keys("'C-\\'");
+  tmux.Keys("Down");
+  EXPECT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "親子丼"); }), "親子丼"))
+      << "Ctrl+\\ after the resume";
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_FALSE(Contains(tmux.WaitUntil([](const auto& r) { return !Contains(r, "DataFile:"); }), "DataFile:"));
+  EXPECT_EQ(shell("stty -a", "after.txt"), before);
+}
+
+// A quit or terminate signal sent from elsewhere ends the run as a hang-up does: the
+// terminal is given back, the database closed (no journal left), status 128 + the signal.
+TEST(Terminal, QuitAndTerminateSignalsEndTheRunCleanly) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const int sig : {SIGQUIT, SIGTERM}) {
+    Folder f;
+    f.Dishes({MakeDish(1, "肉じゃが")});
+    Tmux tmux(f.path(), "", "; echo $? > status; sleep 20");
+    ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+    const int pid = tmux.ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    const auto rows = tmux.WaitUntil([&](const auto&) { return f.dir().Exists("status"); });
+    EXPECT_EQ(f.dir().Read("status"), std::to_string(128 + sig) + "\n") << sig;
+    EXPECT_FALSE(Contains(rows, "DataFile:")) << "the program's screen is still shown, signal " << sig;
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ-journal")) << sig;
+    EXPECT_FALSE(f.dir().Exists("MIZORAN.MIZ-wal")) << sig;
+  }
 }
 
 // Input that ends (a closed pipe, /dev/null) ends the program as a hang-up does, instead of

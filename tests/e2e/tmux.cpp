@@ -54,10 +54,15 @@ std::string AsTerminalShows(const std::string& row) {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-Tmux::Tmux(const std::string& folder, const std::string& env, const std::string& after)
+Tmux::Tmux(const std::string& folder, const std::string& env, const std::string& after, int rows)
     : socket_("bansan-test-" + std::to_string(getpid())) {
-  Run("new-session -d -x 80 -y 25 -c '" + folder + "' '" + env + " ASAN_OPTIONS=detect_leaks=0 " +
-      std::string(BANSAN_BINARY) + after + "'");
+  Run("new-session -d -x 80 -y " + std::to_string(rows) + " -c '" + folder + "' '" + env +
+      " ASAN_OPTIONS=detect_leaks=0 " + std::string(BANSAN_BINARY) + after + "'");
+}
+
+Tmux::Tmux(Shell, const std::string& folder) : socket_("bansan-test-" + std::to_string(getpid())) {
+  Run("new-session -d -x 80 -y 25 -c '" + folder + "' -e ASAN_OPTIONS=detect_leaks=0 -e BANSAN='" +
+      std::string(BANSAN_BINARY) + "' -e PS1='$ ' 'bash --norc --noprofile -i'");
 }
 
 Tmux::~Tmux() { Run("kill-server 2>/dev/null"); }
@@ -68,7 +73,7 @@ void Tmux::PipeOutput(const std::string& file) { Run("pipe-pane -o -t 0 'cat >> 
 
 std::vector<std::string> Tmux::Screen() {
   std::vector<std::string> rows;
-  std::string text = ShellOutput("tmux -L " + socket_ + " capture-pane -p -t 0 2>/dev/null");
+  std::string text = Output("capture-pane -p -t 0");
   size_t pos = 0, nl;
   while ((nl = text.find('\n', pos)) != std::string::npos) {
     rows.push_back(RTrim(text.substr(pos, nl - pos)));
@@ -107,10 +112,17 @@ bool Tmux::Ended() {
   return !Alive();
 }
 
-bool Tmux::Alive() {
-  return ShellOutput("tmux -L " + socket_ + " list-sessions 2>/dev/null").find(':') != std::string::npos;
+bool Tmux::Alive() { return Output("list-sessions").find(':') != std::string::npos; }
+
+int Tmux::ProgramPid() {
+  const std::string shell = Output("display-message -p -t 0 '#{pane_pid}'");
+  return std::atoi(ShellOutput("ps -o pid= --ppid " + std::to_string(std::atoi(shell.c_str()))).c_str());
 }
 
 void Tmux::Run(const std::string& args) { std::system(("tmux -L " + socket_ + " " + args).c_str()); }
+
+std::string Tmux::Output(const std::string& args) {
+  return ShellOutput("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+}
 
 }  // namespace e2e

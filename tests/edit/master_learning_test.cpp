@@ -90,6 +90,9 @@ TEST(RegisterIngredientsInList, Cases) {
        {G("X"), G("B"), blank, blank, blank, blank}, true, {}, {G("B"), G("A")}, {}},
       {"the list fills up on the way", {G("A")}, 2, {G("X"), G("Y"), blank, blank, blank, blank}, false,
        {true}, {G("A"), G("X")}, {1}},
+      // A blank line of the file is an entry the dish uses: it is learned, never offered.
+      {"a blank entry of the list is learned", {G("A"), blank, G("B")}, 1000,
+       {G("A"), blank, blank, blank, blank, blank}, true, {}, {blank, G("A"), G("B")}, {}},
       {"only the first copy moves", {G("A"), G("X"), G("B"), G("X")}, 1000,
        {G("X"), blank, blank, blank, blank, blank}, true, {}, {G("X"), G("A"), G("B"), G("X")}, {}},
   };

@@ -109,7 +109,8 @@ TEST_F(EmsTest, ArrayThatCannotBeDeclaredGivesMinusOne) {
   EXPECT_EQ(ems_.EmsDim(h, -1, 4), -1);
   EXPECT_EQ(h, 0);
 
-  // The swap file's name is taken by a folder, a FIFO or a link: not opened, nothing changed.
+  // The swap file's name is taken by a folder, a FIFO, a link or a second name of another
+  // file (a hard link to the dish database): not opened, nothing changed.
   std::filesystem::create_directory("WKems01");
   EXPECT_EQ(ems_.EmsDim(h, 10, 4), -1);
   EXPECT_EQ(h, 0);
@@ -122,6 +123,11 @@ TEST_F(EmsTest, ArrayThatCannotBeDeclaredGivesMinusOne) {
   EXPECT_EQ(ems_.EmsDim(h, 10, 4), -1);
   EXPECT_EQ(dir_.Read("target"), "keep");
   std::filesystem::remove("WKems01");
+  std::filesystem::create_hard_link("target", "WKems01");
+  EXPECT_EQ(ems_.EmsDim(h, 10, 4), -1);
+  EXPECT_EQ(h, 0);
+  std::filesystem::remove("WKems01");
+  EXPECT_EQ(dir_.Read("target"), "keep");
   EXPECT_EQ(Declare(10, 4), 1);
 }
 

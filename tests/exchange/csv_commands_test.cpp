@@ -122,18 +122,22 @@ TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {
   EXPECT_NE(failed->Shown().find("OUT.CSV を書き込めません"), std::string::npos) << failed->Shown();
   EXPECT_EQ(dir_.Read("OUT.CSV"), "old");
   for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-    EXPECT_FALSE(e.path().filename().string().starts_with("OUT.CSV.")) << "left " << e.path();
+    EXPECT_FALSE(store::IsTemporaryName(e.path().filename().string())) << "left " << e.path();
 
   Run(ExportCsv, "<CLR> \"OUT.CSV\" <RET> <RET>");
   EXPECT_EQ(dir_.Read("OUT.CSV"), "one,soup,,0,0,0,,,,,,,,\r\ntwo,main,,0,0,0,,,,,,,,\r\n");
 }
 
 // The file is replaced by a rename, which the folder allows even where the file itself says
-// no: a write-protected file is refused, as writing into it would be. Root may write anything,
-// so the owner of the file is played by an unprivileged user.
+// no: a write-protected file is refused, as writing into it would be; by whoever runs the
+// tests (root too, whom access() lets write anything) and by an unprivileged user.
 TEST_F(CsvCommandTest, ExportLeavesAWriteProtectedFileWhole) {
   dir_.Write("KEEP.CSV", "mine");
   ASSERT_EQ(::chmod("KEEP.CSV", 0444), 0);
+  const auto as_we_are = Run(ExportCsv, "<CLR> \"KEEP.CSV\" <RET> <SNAP> <RET> <ESC>");
+  EXPECT_NE(as_we_are->Shown().find("KEEP.CSV を書き込めません(書き込みが許可されていません)"), std::string::npos)
+      << "euid " << ::geteuid() << ": " << as_we_are->Shown();
+  EXPECT_EQ(dir_.Read("KEEP.CSV"), "mine");
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
   ASSERT_EQ(::chmod("MIZORAN.MIZ", 0666), 0);
   const pid_t pid = ::fork();
@@ -215,11 +219,17 @@ TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
 }
 
 // The end-of-file byte 1A ends the text, as on the old system, wherever the editor that wrote
-// it put the line ends: what follows it is no dish.
+// it put the line ends: what follows it is no dish, and when it is more than line ends, the
+// import says it was not read.
 TEST_F(CsvCommandTest, ImportStopsAtTheEndOfFileByte) {
   dir_.Write("EOF.CSV", "a,,,1,2,3,,,,,,,,m\r\n\x1A\r\n\x1A");
   const auto s = Run(ImportCsv, "<CLR> \"EOF.CSV\" <RET>");
   EXPECT_EQ(s->p.list.numbers(), (std::vector<int>{3, 57, 58})) << s->Shown();
+
+  dir_.Write("EOF.CSV", "b,,,,,,,,,,,,,\r\n\x1A" "c,,,,,,,,,,,,,\r\n");
+  const auto told = Run(ImportCsv, "<CLR> \"EOF.CSV\" <RET> <SNAP> <RET>");
+  EXPECT_NE(told->Shown().find("1A の後ろは読みませんでした."), std::string::npos) << told->Shown();
+  EXPECT_EQ(told->p.list.numbers(), (std::vector<int>{3, 57, 58, 59})) << told->Shown();
 }
 
 }  // namespace

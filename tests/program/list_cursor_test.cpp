@@ -92,6 +92,7 @@ TEST(ListCursor, MovesFromATable) {
 
       {"rebuilt alike keeps page and row", 30, 14, 4, Rebuilt(30), 30, 14, 4},
       {"rebuilt shorter: last entry on the same page", 30, 14, 10, Rebuilt(20), 20, 14, 7},
+      {"rebuilt to end on the page top itself", 30, 14, 10, Rebuilt(14), 14, 14, 1},
       {"rebuilt shorter than the page top", 30, 18, 4, Rebuilt(10), 10, 1, 10},
       {"rebuilt empty", 30, 5, 4, Rebuilt(0), 0, 1, 0},
       {"rebuilt from empty", 0, 1, 0, Rebuilt(5), 5, 1, 1},

@@ -11,6 +11,7 @@
 #include "support/dish_fixture.h"
 #include "support/temp_dir.h"
 #include "tui/sjis.h"
+#include "tui/text.h"
 
 namespace store {
 namespace {
@@ -24,7 +25,20 @@ using Views = std::vector<std::string_view>;
 // 表 and ソ end in the byte 5C; a comma or quote beside them must still count.
 const std::string kHyou = "\x95\x5C", kSo = "\x83\x5C";
 
-TEST(CsvSplitItemsTest, ReadsItemsAsCommaSeparatedInput) {
+// The items of a line as the import takes them: none from a line whose items are all blank.
+Items ReadItems(std::string_view line) {
+  Items items;
+  if (csv::AllItemsBlank(line)) return items;
+  csv::Item item;
+  std::string buffer;
+  for (size_t pos = 0; pos != std::string_view::npos;) {
+    pos = csv::ReadItem(line, pos, item);
+    items.emplace_back(csv::ItemValue(item, buffer));
+  }
+  return items;
+}
+
+TEST(CsvReadItemTest, ReadsItemsAsCommaSeparatedInput) {
   struct Case {
     const char* name;
     std::string line;
@@ -35,29 +49,31 @@ TEST(CsvSplitItemsTest, ReadsItemsAsCommaSeparatedInput) {
       {"blanks before an item are skipped, after it kept", "  a , b", {"a ", "b"}},
       {"empty items", "a,,b", {"a", "", "b"}},
       {"a final comma gives an empty item", "a,b,", {"a", "b", ""}},
-      {"a lone comma is two empty items", ",", {"", ""}},
       {"blank line gives none", "   ", {}},
       {"empty line gives none", "", {}},
+      {"only commas give none", ",,,,,,,,,,,,,", {}},
+      {"only blank items give none", " , \"\" ,\"  \",", {}},
+      {"one text among blank items", ",,x,", {"", "", "x", ""}},
       {"quoted item holds commas", "\"a,b\",c", {"a,b", "c"}},
       {"blanks before a quoted item", "x,  \"a,b\"", {"x", "a,b"}},
+      {"doubled quotes stand for one", "\"say \"\"hi\"\", ok\",x", {"say \"hi\", ok", "x"}},
+      {"only a doubled quote", "\"\"\"\",x", {"\"", "x"}},
+      {"a doubled quote first", "\"\"\"a\",x", {"\"a", "x"}},
+      {"doubled quote before an unclosed end", "\"a\"\"", {"a\""}},
+      // Files of the old system, which never doubled a quote, read as they always did.
       {"text after the closing quote is dropped", "\"ab\"cd,e", {"ab", "e"}},
       {"dropped text may hold quotes", "\"ab\"c\"d,e", {"ab", "e"}},
       {"unclosed quote runs to the line end", "\"ab,cd", {"ab,cd"}},
       {"quote inside an unquoted item is text", "a\"b,c", {"a\"b", "c"}},
+      {"doubled quote inside an unquoted item is text", "a\"\"b,c", {"a\"\"b", "c"}},
       {"empty quoted item", "\"\",x", {"", "x"}},
       {"trail byte 5C before a comma", kHyou + "," + kSo, {kHyou, kSo}},
       {"trail byte 5C inside quotes", "\"" + kSo + "\"," + kHyou + "\"", {kSo, kHyou + "\""}},
+      {"trail byte 5C before a doubled quote", "\"" + kSo + "\"\"\",x", {kSo + "\"", "x"}},
       {"lone lead byte before a comma", "\x81,b", {"\x81", "b"}},
       {"lone lead byte before a closing quote", "\"\x81\",b", {"\x81", "b"}},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string_view> got = {"before"};
-    csv::SplitItems(c.line, got);
-    const Items got_items(got.begin(), got.end());
-    Items want = {"before"};
-    want.insert(want.end(), c.items.begin(), c.items.end());
-    EXPECT_EQ(got_items, want) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ReadItems(c.line), c.items) << c.name;
 }
 
 TEST(CsvParseNumberTest, DecimalValueRoundedHalfToEven) {
@@ -170,12 +186,14 @@ TEST(CsvDishLineTest, WritesTrimmedFieldsAndQuotesWhatWouldSplit) {
       {"plain", "ab", "ab", true},
       {"comma: quoted", "a,b", "\"a,b\"", true},
       {"comma beside trail byte 5C", kSo + "," + kHyou, "\"" + kSo + "," + kHyou + "\"", true},
-      {"quote inside, no comma: as is", "a\"b", "a\"b", true},
-      {"leading quote: quoted, reads back short", "\"ab", "\"\"ab\"", false},
-      {"comma and quote: as is", "a,\"b", "a,\"b", false},
-      {"line feed", "a\nb", "a\nb", false},
-      {"carriage return, which ends a line too", "a\rb", "a\rb", false},
-      {"negative page", "", "", true},
+      {"quote inside: quoted and doubled", "a\"b", "\"a\"\"b\"", true},
+      {"leading quote", "\"ab", "\"\"\"ab\"", true},
+      {"comma and quote", "a,\"b", "\"a,\"\"b\"", true},
+      {"trail byte 5C before a quote", kSo + "\"", "\"" + kSo + "\"\"\"", true},
+      {"line feed: a blank", "a\nb", "a b", false},
+      {"carriage return, which ends a line too", "a\rb", "a b", false},
+      {"end-of-file byte: a blank", "a\x1A" "b", "a b", false},
+      {"end-of-file byte beside a comma", "a,\x1A", "\"a, \"", false},
   };
   for (const Case& c : cases) {
     Dish m = RawDish(1, "x", "", "", -3, c.memo);
@@ -200,8 +218,8 @@ class CsvTableTest : public ::testing::Test {
     for (table_->MoveFirst(); !table_->AtEnd(); table_->MoveNext()) out.push_back(table_->Read());
     return out;
   }
-  // The lines of a CSV file holding these bytes, as the import command splits them.
-  std::vector<std::string> Lines(const std::string& bytes) { return SplitDosLines(bytes); }
+  // A CSV file of these lines.
+  static std::string File(const std::vector<std::string>& lines) { return JoinCrLf(lines); }
 
   TempDir dir_;
   std::unique_ptr<DishTable> table_;
@@ -211,7 +229,7 @@ TEST_F(CsvTableTest, ImportNumbersAfterTheHighestAndKeepsItsCheck) {
   Dish high = RawDish(57, "high");
   high.check = 4;
   Insert({RawDish(3, "low"), high});
-  const CsvImport got = ImportCsv(*table_, {"a,,,1,2,3,,,,,,,,m", "b,,,,,,,,,,,,,"}, 9999);
+  const CsvImport got = ImportCsv(*table_, File({"a,,,1,2,3,,,,,,,,m", "b,,,,,,,,,,,,,"}), 9999);
   ASSERT_TRUE(got.status.ok()) << tui::sjis::ToUtf8(got.status.message());
   EXPECT_EQ(got.dishes, 2);
   const std::vector<Dish> all = All();
@@ -232,11 +250,13 @@ TEST_F(CsvTableTest, ImportTakesFourteenItemsWhateverTheLines) {
       "a,g,b,1,2,3,d,i1,i2,i3",     // a dish over two lines
       "i4,i5,i6,memo,next",         // and the next dish starts on the same line
       "   ",
+      ",,,,,,,,,,,,,",              // as are lines whose items are all blank
+      " , \"\" , ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,",
       ",,,,,,,,,,,,m2",
       "x,y",                        // the file ends inside a dish
       "\x1A",                       // the end-of-file byte of the old system
   };
-  const CsvImport got = ImportCsv(*table_, lines, 9999);
+  const CsvImport got = ImportCsv(*table_, File(lines), 9999);
   ASSERT_TRUE(got.status.ok()) << tui::sjis::ToUtf8(got.status.message());
   const std::vector<Dish> all = All();
   ASSERT_EQ(all.size(), 3u);
@@ -248,9 +268,10 @@ TEST_F(CsvTableTest, ImportTakesFourteenItemsWhateverTheLines) {
   EXPECT_EQ(all[2], RawDish(3, "x", "y"));
 
   // A final 1A right after the last item, and an empty file.
-  ASSERT_TRUE(ImportCsv(*table_, {"z,,,,,,,,,,,,,last\x1A"}, 9999).status.ok());
+  ASSERT_TRUE(ImportCsv(*table_, "z,,,,,,,,,,,,,last\x1A", 9999).status.ok());
   EXPECT_EQ(All().back().memo, "last" + std::string(66, ' '));
-  EXPECT_EQ(ImportCsv(*table_, {}, 9999).dishes, 0);
+  EXPECT_EQ(ImportCsv(*table_, "", 9999).dishes, 0);
+  EXPECT_EQ(ImportCsv(*table_, ",,,,,,,,,,,,,\r\n,,,,,,,,,,,,,\r\n", 9999).dishes, 0);
   EXPECT_EQ(All().size(), 4u);
 }
 
@@ -272,7 +293,7 @@ TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
        "3件目(3行目)で献立が 3 件を超えます. 何も入力しません."},
   };
   for (const Case& c : cases) {
-    const CsvImport got = ImportCsv(*table_, c.lines, c.limit);
+    const CsvImport got = ImportCsv(*table_, File(c.lines), c.limit);
     EXPECT_FALSE(got.status.ok()) << c.name;
     EXPECT_EQ(tui::sjis::ToUtf8(got.status.message()), c.message)
         << c.name;
@@ -283,22 +304,23 @@ TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
   table_->SetIndex("Normal");
   table_->MoveFirst();
   table_->Update(RawDish(32766, "old"));
-  const CsvImport numbers = ImportCsv(*table_, {good, good}, 9999);
+  const CsvImport numbers = ImportCsv(*table_, File({good, good}), 9999);
   EXPECT_EQ(tui::sjis::ToUtf8(numbers.status.message()),
             "2件目(2行目)で献立の番号が 32767 を超えます. 何も入力しません.");
   EXPECT_EQ(table_->Count(), 1);
 }
 
 TEST_F(CsvTableTest, ExportWritesTheListedDishesInListOrder) {
-  Insert({RawDish(1, "one"), RawDish(2, "two,2"), RawDish(3, "\"three"), RawDish(4, "a,\"b")});
+  Insert({RawDish(1, "one"), RawDish(2, "two,2"), RawDish(3, "three", "", "", 0, "a\nb"),
+          RawDish(4, "a,\"b")});
   const CsvExport got = ExportCsv(*table_, {3, 1, 99, 2, 4});
   EXPECT_EQ(got.content,
-            "\"\"three\",,,0,0,0,,,,,,,,\r\n"
+            "three,,,0,0,0,,,,,,,,a b\r\n"
             "one,,,0,0,0,,,,,,,,\r\n"
             "\"two,2\",,,0,0,0,,,,,,,,\r\n"
-            "a,\"b,,,0,0,0,,,,,,,,\r\n");
+            "\"a,\"\"b\",,,0,0,0,,,,,,,,\r\n");
   EXPECT_EQ(got.dishes, 4);
-  EXPECT_EQ(got.unfaithful, 2);
+  EXPECT_EQ(got.unfaithful, 1);
 }
 
 // A rising list is exported by one walk through the table, any other by a find per number;
@@ -338,7 +360,7 @@ TEST_F(CsvTableTest, ExportedTableImportsBackIntoTheSameDishes) {
   const CsvExport exported = ExportCsv(*table_, numbers);
   EXPECT_EQ(exported.unfaithful, 0);
 
-  const CsvImport imported = ImportCsv(*table_, Lines(exported.content), 9999);
+  const CsvImport imported = ImportCsv(*table_, exported.content, 9999);
   ASSERT_TRUE(imported.status.ok()) << tui::sjis::ToUtf8(imported.status.message());
   const std::vector<Dish> all = All();
   ASSERT_EQ(all.size(), 120u);
@@ -350,13 +372,133 @@ TEST_F(CsvTableTest, ExportedTableImportsBackIntoTheSameDishes) {
   }
 }
 
+// Texts holding what the file format itself uses come back as they went out; an end-of-file
+// byte, which would end the file there, comes back as a blank.
+TEST_F(CsvTableTest, TextsHoldingQuotesCommasAndEndMarksReadBack) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string back;
+  };
+  const Case cases[] = {
+      {"a quote", "a\"b", "a\"b"},
+      {"a quote first", "\"ab", "\"ab"},
+      {"quotes around", "\"ab\"", "\"ab\""},
+      {"a comma", "a,b", "a,b"},
+      {"a quote and a comma", "say \"hi\", then", "say \"hi\", then"},
+      {"a comma then a quote", "a,\"b", "a,\"b"},
+      {"a doubled quote", "a\"\"b", "a\"\"b"},
+      {"only doubled quotes", "\"\"", "\"\""},
+      {"trail byte 5C before a quote and a comma", kSo + "\"," + kHyou, kSo + "\"," + kHyou},
+      {"an end-of-file byte", "a\x1A" "b", "a b"},
+      {"an end-of-file byte and a quote", "\x1A\"", " \""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_.File(std::string(c.name) + ".miz");
+    DishTable::Create(path);
+    DishTable table(path);
+    Dish d = RawDish(1, c.text, c.text, "", 7, c.text);
+    d.SetIngredient(3, c.text);
+    table.Insert(d);
+    const CsvExport exported = ExportCsv(table, {1});
+    EXPECT_EQ(exported.unfaithful, c.back == c.text ? 0 : 1) << c.name;
+
+    // Another dish after it shows that nothing ran over into the next one.
+    const CsvImport imported = ImportCsv(table, exported.content + "next,,,,,,,,,,,,,\r\n", 9999);
+    ASSERT_TRUE(imported.status.ok()) << c.name << ": " << tui::sjis::ToUtf8(imported.status.message());
+    ASSERT_EQ(table.Count(), 3) << c.name << "\n" << exported.content;
+    Dish want = RawDish(2, c.back, c.back, "", 7, c.back);
+    want.SetIngredient(3, c.back);
+    table.FindByNumber(2);
+    EXPECT_EQ(table.Read(), want) << c.name << "\n" << exported.content;
+    table.FindByNumber(3);
+    EXPECT_EQ(table.Read().mizoran, tui::Fit("next", kNameWidth)) << c.name;
+  }
+}
+
+TEST_F(CsvTableTest, ImportTellsOfWhatFollowsTheEndOfFileByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool unread;
+  };
+  const Case cases[] = {
+      {"no end-of-file byte", "a,,,,,,,,,,,,,\r\n", false},
+      {"at the very end", "a,,,,,,,,,,,,,\r\n\x1A", false},
+      {"then line ends and another", "a,,,,,,,,,,,,,\x1A\r\n\x1A\n", false},
+      {"then a dish", "a,,,,,,,,,,,,,\r\n\x1A" "b,,,,,,,,,,,,,\r\n", true},
+      {"then a blank", "a,,,,,,,,,,,,,\r\n\x1A ", true},
+  };
+  for (const Case& c : cases) {
+    const int before = table_->Count();
+    const CsvImport got = ImportCsv(*table_, c.bytes, 9999);
+    EXPECT_TRUE(got.status.ok()) << c.name;
+    EXPECT_EQ(got.dishes, 1) << c.name;
+    EXPECT_EQ(table_->Count(), before + 1) << c.name;
+    EXPECT_EQ(got.unread_after_end, c.unread) << c.name;
+  }
+}
+
+// A file from a spreadsheet is UTF-8, with or without its byte-order mark; the old system's
+// is Shift-JIS. Either way the dish holds Shift-JIS.
+TEST_F(CsvTableTest, ImportReadsUtf8FilesAsShiftJis) {
+  Insert({RawDish(1, "old")});
+  const std::string memo = Sj(u8"甘め, ﾀﾚ多め");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF" "肉じゃが,和食,,1,,,,じゃがいも,,,,,,\"甘め, ﾀﾚ多め\"\r\n"},
+      {"plain UTF-8", "肉じゃが,和食,,1,,,,じゃがいも,,,,,,\"甘め, ﾀﾚ多め\"\n"},
+      {"Shift-JIS, valid UTF-8 only in its ASCII",
+       Sj(u8"肉じゃが,和食,,1,,,,じゃがいも,,,,,,\"") + memo + "\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    const CsvImport got = ImportCsv(*table_, c.bytes, 9999);
+    ASSERT_TRUE(got.status.ok()) << c.name << ": " << tui::sjis::ToUtf8(got.status.message());
+    const Dish last = All().back();
+    EXPECT_EQ(last.mizoran, tui::Fit(Sj(u8"肉じゃが"), kNameWidth)) << c.name;
+    EXPECT_EQ(last.janru, tui::Fit(Sj(u8"和食"), kJanruWidth)) << c.name;
+    EXPECT_EQ(last.Ingredient(1), tui::Fit(Sj(u8"じゃがいも"), kIngredientWidth)) << c.name;
+    EXPECT_EQ(last.memo, tui::Fit(memo, kMemoWidth)) << c.name;
+  }
+  // Without a character beyond ASCII the two encodings are the same bytes.
+  ASSERT_TRUE(ImportCsv(*table_, "ascii,,,,,,,,,,,,,\r\n", 9999).status.ok());
+  EXPECT_EQ(All().back().mizoran, tui::Fit("ascii", kNameWidth));
+
+  // A character Shift-JIS has no code for refuses the whole file, named by its code point.
+  const int before = table_->Count();
+  struct Refused {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {"outside Shift-JIS, in an ingredient",
+       "a,,,,,,,,,,,,,\r\nb,,,,,,,,,,,,,\r\n鯖,和食,,,,,,さば,𩸽,,,,,\r\n",
+       "3件目の材料2: Shift-JIS にない文字 U+29E3D. 何も入力しません."},
+      {"after a byte-order mark, in the name", "\xEF\xBB\xBF🐟,,,,,,,,,,,,,\r\n",
+       "1件目の献立: Shift-JIS にない文字 U+1F41F. 何も入力しません."},
+      {"no UTF-8 after a byte-order mark", "\xEF\xBB\xBF" "a,,,,,,,,,,,,,\r\nb,,,,,,,,,,,,,\xE3\r\n",
+       "2件目の備考: UTF-8 として読めないバイト 0xE3. 何も入力しません."},
+  };
+  for (const Refused& c : refused) {
+    const CsvImport got = ImportCsv(*table_, c.bytes, 9999);
+    EXPECT_FALSE(got.status.ok()) << c.name;
+    EXPECT_EQ(tui::sjis::ToUtf8(got.status.message()), c.message) << c.name;
+    EXPECT_EQ(got.dishes, 0) << c.name;
+    EXPECT_EQ(table_->Count(), before) << c.name;
+  }
+}
+
 // The demo's dishes: they read back byte for byte, and every genre, book and ingredient they
 // use stands in the sample master lists, so the entry form offers nothing to register.
 TEST_F(CsvTableTest, SampleDishesReadBackWholeAndUseOnlyTheirMasterLists) {
   const std::string samples = std::string(BANSAN_SOURCE_DIR) + "/samples/";
-  const auto lines = ReadLines(samples + "MIZORAN.CSV");
-  ASSERT_TRUE(lines.has_value());
-  const CsvImport imported = ImportCsv(*table_, *lines, 9999);
+  std::string sample;
+  ASSERT_TRUE(ReadFile(samples + "MIZORAN.CSV", sample).ok());
+  const CsvImport imported = ImportCsv(*table_, sample, 9999);
   ASSERT_TRUE(imported.status.ok()) << tui::sjis::ToUtf8(imported.status.message());
   EXPECT_GE(imported.dishes, 55);
   EXPECT_LE(imported.dishes, 65);
@@ -366,12 +508,12 @@ TEST_F(CsvTableTest, SampleDishesReadBackWholeAndUseOnlyTheirMasterLists) {
   for (const Dish& d : all) numbers.push_back(d.number);
   const CsvExport exported = ExportCsv(*table_, numbers);
   EXPECT_EQ(exported.unfaithful, 0);
-  EXPECT_EQ(exported.content, JoinCrLf(*lines));
+  EXPECT_EQ(exported.content, sample);
 
   auto master = [&](const char* name) {
-    const auto entries = ReadLines(samples + name);
-    EXPECT_TRUE(entries.has_value()) << name;
-    return entries.value_or(std::vector<std::string>{});
+    std::string bytes;
+    EXPECT_TRUE(ReadFile(samples + name, bytes).ok()) << name;
+    return SplitDosLines(bytes);
   };
   const std::vector<std::string> genres = master("MIZORAN.JAN"), books = master("MIZORAN.BOO"),
                                  foods = master("MIZORAN.ZAI");

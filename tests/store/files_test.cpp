@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "support/temp_dir.h"
 #include "tui/sjis.h"
 
@@ -18,36 +20,31 @@ using testing_support::TempDir;
 using tui::sjis::Sj;
 using Lines = std::vector<std::string>;
 
-TEST(ReadLinesTest, SplitsAtCrLfAndLoneLfOnly) {
+// A text of the old system: its lines end at CR LF, a lone LF or a lone CR, and the text at
+// its first end-of-file byte.
+TEST(SplitDosLinesTest, EndsLinesAtCrLfLfOrCrAndTheTextAt1A) {
   struct Case {
     const char* name;
     std::string bytes;
     Lines lines;
   };
   const Case cases[] = {
-      {"empty file", "", {}},
+      {"empty text", "", {}},
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
       {"lone LF", "a\nb\n", {"a", "b"}},
-      {"mixed ends", "a\nb\r\nc", {"a", "b", "c"}},
-      {"no final line end", "a\r\nb", {"a", "b"}},
-      {"empty lines kept", "\r\n\n\r\n", {"", "", ""}},
-      {"lone CR inside", "a\rb\r\n", {"a\rb"}},
-      {"lone CR at end of file", "a\r", {"a\r"}},
-      {"CR before CR LF", "a\r\r\n", {"a\r"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"mixed ends", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"empty lines kept", "\r\n\n\r\r\n", {"", "", "", ""}},
+      {"CR before CR LF", "a\r\r\n", {"a", ""}},
+      {"end-of-file byte", "a\r\nb\x1A" "c\r\n", {"a", "b"}},
       {"double-byte text", "\x95\x5C\r\n", {"\x95\x5C"}},
   };
-  TempDir dir;
-  for (const Case& c : cases) {
-    dir.Write("f.txt", c.bytes);
-    std::optional<Lines> got = ReadLines(dir.File("f.txt"));
-    ASSERT_TRUE(got.has_value()) << c.name;
-    EXPECT_EQ(*got, c.lines) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(SplitDosLines(c.bytes), c.lines) << c.name;
 }
 
 // Only regular files are read: the rest is refused at once with its reason (a FIFO without a
 // writer must not block, a device that never ends must not fill the memory).
-TEST(ReadLinesTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+TEST(ReadFileTest, WhatIsNotARegularFileIsRefusedAtOnce) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
@@ -66,18 +63,15 @@ TEST(ReadLinesTest, WhatIsNotARegularFileIsRefusedAtOnce) {
       {"/dev/zero", kMaxTextFile, "/dev/zero を読めません(特殊なファイルです)"},
       {dir.File("big"), 1000, "/big を読めません(大きすぎます)"},
   };
+  std::string bytes;
   for (const Case& c : cases) {
-    std::vector<std::string> lines{"stale"};
-    Status st = ReadLines(c.path, lines, c.max_bytes);
+    bytes = "stale";
+    Status st = ReadFile(c.path, bytes, c.max_bytes);
     EXPECT_FALSE(st.ok()) << c.path;
-    EXPECT_TRUE(lines.empty()) << c.path;
+    EXPECT_TRUE(bytes.empty()) << c.path;
     EXPECT_TRUE(tui::sjis::ToUtf8(st.message()).ends_with(c.message))
         << c.path << ": " << tui::sjis::ToUtf8(st.message());
-    if (c.max_bytes == kMaxTextFile) {
-      EXPECT_FALSE(ReadLines(c.path).has_value()) << c.path;
-    }
   }
-  std::string bytes;
   EXPECT_TRUE(ReadFile(dir.File("big"), bytes, 1001).ok());
   EXPECT_EQ(bytes.size(), 1001u);
   // A stream, such as a key script given as a pipe, is read to its end when asked for.
@@ -254,6 +248,90 @@ TEST(ReplaceFileTest, FailureNamesFileAndReasonAndKeepsOldFile) {
     EXPECT_EQ(dir.Read("OUT.TXT"), "old\r\n") << c.name;
     EXPECT_FALSE(FileExists(c.temp)) << c.name;
   }
+}
+
+
+// Root may write any file as far as access() is concerned; a file without a write bit must
+// still be left alone, for every user. The tests run as root in CI, where this matters.
+TEST(ReplaceFileTest, AFileWithoutWriteBitsIsNeverReplaced) {
+  TempDir dir(true);
+  dir.Write("KEEP.CSV", "mine");
+  ASSERT_EQ(::chmod("KEEP.CSV", 0444), 0);
+  const std::string refused = Sj(u8"KEEP.CSV を書き込めません(書き込みが許可されていません)");
+  EXPECT_EQ(RefuseWriteProtected("KEEP.CSV", "KEEP.CSV").message(), refused) << "euid " << ::geteuid();
+  EXPECT_EQ(ReplaceFile("KEEP.CSV", "theirs").message(), refused);
+  EXPECT_EQ(ReplaceFile("KEEP.CSV", "theirs", "KEEP.TMP").message(), refused);
+  EXPECT_EQ(dir.Read("KEEP.CSV"), "mine");
+  EXPECT_FALSE(dir.Exists("KEEP.TMP"));
+
+  // One write bit is enough for its owner.
+  ASSERT_EQ(::chmod("KEEP.CSV", 0644), 0);
+  EXPECT_TRUE(RefuseWriteProtected("KEEP.CSV", "KEEP.CSV").ok());
+  EXPECT_TRUE(ReplaceFile("KEEP.CSV", "new").ok());
+  EXPECT_EQ(dir.Read("KEEP.CSV"), "new");
+}
+
+// Messages name the file as the caller shows it, both where the file and where the culprit
+// stand, so a Japanese name is spelt once and the same way.
+TEST(ReplaceFileTest, MessagesUseTheNameShown) {
+  TempDir dir(true);
+  const std::string name = Sj(u8"和食.jan");
+  std::filesystem::create_directory(tui::sjis::ToUtf8(name));
+  const Status st = ReplaceFile(HostPath(name), "x", "", name);
+  EXPECT_EQ(st.message(), name + Sj(u8" を書き込めません(") + name + Sj(u8" がフォルダです)"));
+}
+
+// A file that is a link is written through it: the target, in its own folder, gets the new
+// content and keeps its mode; the link stays. Also with a fixed temporary name, which
+// belongs to the link's folder and would make the rename cross folders.
+TEST(ReplaceFileTest, WritesThroughASymbolicLinkAndKeepsIt) {
+  namespace fs = std::filesystem;
+  for (const char* temp : {"", "LINK.TMP"}) {
+    TempDir elsewhere;
+    elsewhere.Write("real.cfg", "old");
+    ASSERT_EQ(::chmod(elsewhere.File("real.cfg").c_str(), 0640), 0);
+    TempDir dir(true);
+    fs::create_directory("sub");
+    fs::create_symlink(elsewhere.File("real.cfg"), "sub/hop");
+    fs::create_symlink("sub/hop", "LINK.CFG");  // relative, to another link
+    ASSERT_TRUE(ReplaceFile("LINK.CFG", "new", temp).ok()) << temp;
+    EXPECT_TRUE(fs::is_symlink("LINK.CFG")) << temp;
+    EXPECT_TRUE(fs::is_symlink("sub/hop")) << temp;
+    EXPECT_EQ(elsewhere.Read("real.cfg"), "new") << temp;
+    EXPECT_EQ(fs::status(elsewhere.File("real.cfg")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read) << temp;
+    EXPECT_FALSE(dir.Exists("LINK.TMP")) << temp;
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(elsewhere.path())) ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left beside the target";
+  }
+}
+
+// What a killed run left is ours to remove; a file of the user's that only looks alike, a
+// link or a folder of such a name, is not.
+TEST(StaleTemporaryFilesTest, OnlyOurOwnAreRemoved) {
+  namespace fs = std::filesystem;
+  TempDir dir(true);
+  const std::vector<std::string> ours = {".MIZORAN.JAN.bansan-Ab3dE9", ".MIZORAN.CFG.bansan-000000",
+                                         "." + tui::sjis::ToUtf8(Sj(u8"和食.JAN")) + ".bansan-zZ09aA"};
+  const std::vector<std::string> users = {"MIZORAN.JAN.bansan-Ab3dE9", ".MIZORAN.JAN.bansan-Ab3dE",
+                                          ".MIZORAN.JAN.bansan-Ab3dE9.bak", ".bansan-Ab3dE9",
+                                          ".MIZORAN.JAN.bansan-Ab_dE9", "MIZORAN.JAN.PYRjJ3"};
+  for (const auto& name : ours) dir.Write(name, "half");
+  for (const auto& name : users) dir.Write(name, "mine");
+  TempDir outside;
+  outside.Write("target", "kept");
+  fs::create_symlink(outside.File("target"), ".LINK.bansan-Ab3dE9");
+  fs::create_directory(".DIR.bansan-Ab3dE9");
+
+  RemoveStaleTemporaryFiles(".");
+  for (const auto& name : ours) EXPECT_FALSE(dir.Exists(name)) << name;
+  for (const auto& name : users) EXPECT_EQ(dir.Read(name), "mine") << name;
+  EXPECT_TRUE(fs::is_symlink(".LINK.bansan-Ab3dE9"));
+  EXPECT_EQ(outside.Read("target"), "kept");
+  EXPECT_TRUE(fs::is_directory(".DIR.bansan-Ab3dE9"));
+  // The names ReplaceFile gives are the ones removed.
+  EXPECT_TRUE(IsTemporaryName(".OUT.TXT.bansan-q1W2e3"));
 }
 
 }  // namespace

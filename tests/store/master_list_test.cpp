@@ -90,6 +90,8 @@ TEST(MasterListTest, CountZeroKeepsTheFileAndDeleteRemovesIt) {
   TempDir dir(true);
   dir.Write("MIZORAN.ZAI", "kept\r\n");
   MasterList empty(kZairyouKind);
+  ASSERT_TRUE(LoadMasterList("MIZORAN.ZAI", kZairyouKind, empty).ok());
+  empty.entries.clear();
   ASSERT_TRUE(SaveMasterList("MIZORAN.ZAI", empty).ok());
   EXPECT_EQ(dir.Read("MIZORAN.ZAI"), "kept\r\n");
 
@@ -98,21 +100,26 @@ TEST(MasterListTest, CountZeroKeepsTheFileAndDeleteRemovesIt) {
   EXPECT_TRUE(DeleteMasterList("MIZORAN.ZAI", empty).ok());  // nothing there: nothing to do
 }
 
+// A 1A byte ends the list as the old system's reads ended the file; it and whatever an editor
+// put after it are kept after the list at the next save.
 TEST(MasterListTest, LineEndsAndTheEndOfFileByte) {
   struct Case {
     const char* name;
     std::string bytes;
     Lines entries;
+    std::string rest = "";
+    std::string saved = "";  // after adding "new"; empty: the entries and "new", CR LF each
   };
   const Case cases[] = {
       {"empty file", "", {}},
       {"CR LF lines", "a\r\nb\r\n", {"a", "b"}},
       {"last line without CR LF", "a\r\nb", {"a", "b"}},
-      {"1A after the last line", "a\r\nb\r\n\x1A", {"a", "b"}},
-      {"1A ends a last line without CR LF", "a\r\nb\x1A", {"a", "b"}},
-      {"CR then 1A", "a\r\nb\r\x1A", {"a", "b"}},
-      {"bytes after 1A are not read", "a\r\n\x1A" "b\r\n", {"a"}},
-      {"1A alone", "\x1A", {}},
+      {"1A after the last line", "a\r\nb\r\n\x1A", {"a", "b"}, "\x1A", "a\r\nb\r\nnew\r\n\x1A"},
+      {"1A ends a last line without CR LF", "a\r\nb\x1A", {"a", "b"}, "\x1A", "a\r\nb\r\nnew\r\n\x1A"},
+      {"CR then 1A", "a\r\nb\r\x1A", {"a", "b"}, "\x1A", "a\r\nb\r\nnew\r\n\x1A"},
+      {"bytes after 1A are kept unread", "a\r\n\x1A" "b\r\n\x1A" "c", {"a"}, "\x1A" "b\r\n\x1A" "c",
+       "a\r\nnew\r\n\x1A" "b\r\n\x1A" "c"},
+      {"1A alone", "\x1A", {}, "\x1A", "new\r\n\x1A"},
       {"lone LF", "a\nb\n", {"a", "b"}},
       {"empty and blank lines", "\r\n  \r\n", {"", "  "}},
       // The old system's text reads ended a line at its CR, so a file of CR-only line ends
@@ -127,7 +134,10 @@ TEST(MasterListTest, LineEndsAndTheEndOfFileByte) {
     MasterList list(kJanruKind);
     ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok()) << c.name;
     EXPECT_EQ(list.entries, c.entries) << c.name;
-    EXPECT_EQ(list.rest, "") << c.name;
+    EXPECT_EQ(list.rest, c.rest) << c.name;
+    list.entries.push_back("new");
+    ASSERT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok()) << c.name;
+    EXPECT_EQ(dir.Read("MIZORAN.JAN"), c.saved.empty() ? JoinCrLf(list.entries) : c.saved) << c.name;
   }
 }
 
@@ -158,10 +168,87 @@ TEST(MasterListTest, FolderOrFifoOfThatNameIsReportedAndLeftAlone) {
   ExpectUnusable(Sj(u8"材料.JAN"), Sj(u8"材料.JAN を読めません(フォルダです)"));
 
   ASSERT_EQ(::mkfifo("FIFO.JAN", 0644), 0);
-  ExpectUnusable("FIFO.JAN", Sj(u8"FIFO.JAN を読めません(通常のファイルではありません)"));
+  ExpectUnusable("FIFO.JAN", Sj(u8"FIFO.JAN を読めません(特殊なファイルです)"));
   struct stat st;
   ASSERT_EQ(::stat("FIFO.JAN", &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Someone else wrote the file after the load: the save writes nothing and says so, until the
+// list is loaded again. Compared by content, so a rewrite of the same size is seen too.
+TEST(MasterListTest, AFileChangedSinceTheLoadIsNotWrittenOver) {
+  const struct {
+    const char* what;
+    std::function<void(TempDir&)> other_writer;
+  } cases[] = {
+      {"same size", [](TempDir& d) { d.Write("MIZORAN.JAN", "b\r\n"); }},
+      {"a line added", [](TempDir& d) { d.Write("MIZORAN.JAN", "a\r\nb\r\n"); }},
+      {"removed", [](TempDir& d) { std::filesystem::remove(d.File("MIZORAN.JAN")); }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir(true);
+    dir.Write("MIZORAN.JAN", "a\r\n");
+    MasterList list(kJanruKind);
+    ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok());
+    c.other_writer(dir);
+    const std::string theirs = dir.Exists("MIZORAN.JAN") ? dir.Read("MIZORAN.JAN") : "(none)";
+    list.entries.push_back("mine");
+    Status st = SaveMasterList("MIZORAN.JAN", list);
+    EXPECT_TRUE(st.changed_on_disk()) << c.what;
+    EXPECT_EQ(st.message(), Sj(u8"MIZORAN.JAN が他で変更されました. 読み直します.")) << c.what;
+    list.entries.clear();
+    // A file already gone is what the deletion wanted.
+    EXPECT_EQ(DeleteMasterList("MIZORAN.JAN", list).changed_on_disk(), dir.Exists("MIZORAN.JAN")) << c.what;
+    EXPECT_EQ(dir.Exists("MIZORAN.JAN") ? dir.Read("MIZORAN.JAN") : "(none)", theirs) << c.what;
+
+    ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok()) << c.what;
+    list.entries.push_back("mine");
+    ASSERT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok()) << c.what;
+    // Its own write does not count as someone else's.
+    list.entries.push_back("again");
+    EXPECT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok()) << c.what;
+  }
+}
+
+// A list shared by two ledgers through a symbolic link stays shared: the target is replaced
+// in its own folder, the link stays a link, and no temporary file is left in either folder.
+TEST(MasterListTest, ALinkedListIsWrittenThroughItsLink) {
+  namespace fs = std::filesystem;
+  TempDir shared;
+  shared.Write("GENRES.JAN", "a\r\n");
+  TempDir dir(true);
+  fs::create_symlink(shared.File("GENRES.JAN"), "MIZORAN.JAN");
+  MasterList list(kJanruKind);
+  ASSERT_TRUE(LoadMasterList("MIZORAN.JAN", kJanruKind, list).ok());
+  list.entries.push_back("b");
+  ASSERT_TRUE(SaveMasterList("MIZORAN.JAN", list).ok());
+  EXPECT_TRUE(fs::is_symlink("MIZORAN.JAN"));
+  EXPECT_EQ(shared.Read("GENRES.JAN"), "a\r\nb\r\n");
+
+  list.entries.clear();
+  ASSERT_TRUE(DeleteMasterList("MIZORAN.JAN", list).ok());
+  EXPECT_TRUE(fs::is_symlink("MIZORAN.JAN"));
+  EXPECT_EQ(shared.Read("GENRES.JAN"), "");
+  for (const std::string& folder : {dir.path(), shared.path()}) {
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 1u) << folder;
+  }
+}
+
+// A list larger than any text file the program reads is unreadable for the command, with the
+// message every such file gives; nothing is written over it.
+TEST(MasterListTest, AListPastTheCapIsUnreadable) {
+  TempDir dir(true);
+  dir.Write("MIZORAN.ZAI", "");
+  std::filesystem::resize_file("MIZORAN.ZAI", kMaxTextFile + 1);  // sparse: costs no disk
+  MasterList list(kZairyouKind);
+  const Status st = LoadMasterList("MIZORAN.ZAI", kZairyouKind, list);
+  EXPECT_EQ(st.message(), Sj(u8"MIZORAN.ZAI を読めません(大きすぎます)"));
+  EXPECT_TRUE(list.unusable);
+  list.entries = {"x"};
+  EXPECT_TRUE(SaveMasterList("MIZORAN.ZAI", list).ok());
+  EXPECT_EQ(std::filesystem::file_size("MIZORAN.ZAI"), kMaxTextFile + 1);
 }
 
 // Runs body as an unprivileged user when the tests run as root, who reads and writes
@@ -197,7 +284,7 @@ TEST(MasterListTest, NoPermissionIsReportedAndTheFileStaysWhole) {
     MasterList janru(kJanruKind);
     Status st = LoadMasterList("MIZORAN.JAN", kJanruKind, janru);
     check(!st.ok() && janru.unusable && janru.count() == 0);
-    check(st.message() == Sj(u8"MIZORAN.JAN を読めません(読み込みが許可されていません)"));
+    check(st.message() == Sj(u8"MIZORAN.JAN を読めません(読む許可がありません)"));
     janru.entries = {"x"};
     check(SaveMasterList("MIZORAN.JAN", janru).ok());
 

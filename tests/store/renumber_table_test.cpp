@@ -111,5 +111,17 @@ TEST_F(RenumberTableTest, TooManyDishesChangeNothing) {
   EXPECT_EQ(t.Count(), 32768);
 }
 
+// Exactly as many dishes as there are positive 16-bit numbers: the last one gets 32767.
+TEST_F(RenumberTableTest, AsManyDishesAsNumbersAreAllNumbered) {
+  ASSERT_EQ(Sqlite3(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+                          "INSERT INTO MN SELECT 7, x'41', x'', x'', 1, 10, 100, x'', x'', x'', 0 FROM n;"),
+            0);
+  DishTable t(path);
+  EXPECT_EQ(Renumber(t), 32766);
+  t.SetIndex("Normal");
+  t.MoveLast();
+  EXPECT_EQ(t.Read().number, 32767);
+}
+
 }  // namespace
 }  // namespace store

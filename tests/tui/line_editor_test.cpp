@@ -7,6 +7,7 @@
 
 #include "key_console.h"
 #include "tui/keys.h"
+#include "tui/numeric_editor.h"
 #include "tui/sjis.h"
 
 namespace tui {
@@ -84,6 +85,39 @@ TEST(LineEditStep, FieldKeepsWholeCharacters) {
   });
 }
 
+// On a field of digits the two editors take the same keys the same way; each case runs
+// against both steps.
+TEST(EditSteps, BothEditorsEditDigitsAlike) {
+  const std::vector<StepCase> cases = {
+      {"typed into the page field", "    ", 1, true, {"1", "2", "3"}, "ze", "123 ", 4, 0},
+      {"BS after typing 123 erases the 3", "    ", 1, true, {"1", "2", "3", "\b"}, "ze", "12  ", 3, 0},
+      {"BS twice", "123 ", 4, true, {"\b", "\b"}, "ze", "1   ", 2, 0},
+      {"BS on a filled last place blanks it, then erases", "1234", 4, true, {"\b", "\b"}, "ze", "12  ", 3, 0},
+      {"BS in the middle", "1234", 3, true, {"\b"}, "ze", "134 ", 2, 0},
+      {"insert moves the rest right", "125 ", 2, true, {"9"}, "ze", "1925", 3, 0},
+      {"insert into a full field drops the last", "1234", 1, true, {"9"}, "ze", "9123", 2, 0},
+      {"overwrite", "125 ", 2, false, {"9"}, "ze", "195 ", 3, 0},
+      {"typing on the last place replaces it", "1234", 4, true, {"9"}, "ze", "1239", 4, 0},
+      {"DEL", "1234", 2, true, {kDel}, "ze", "134 ", 2, 0},
+      {"DEL on the last place", "1234", 4, true, {kDel}, "ze", "123 ", 4, 0},
+      {"right and left", "123 ", 1, true, {kRight, kRight, kRight, kRight, kLeft}, "ze", "123 ", 3, 0},
+      {"left stays on the first place", "12", 1, true, {kLeft}, "ze", "12", 1, 0},
+      {"CLR", "123 ", 3, true, {kClr}, "ze", "    ", 1, 0},
+      {"CTRL+K", "123 ", 3, true, {"\x0b"}, "ze", "123 ", 1, 0},
+      {"INS toggles, twice back", "12  ", 1, true, {kIns, "9", kIns, "8"}, "ze", "982 ", 3, 0},
+      {"RET", "12", 2, true, {"\r"}, "ze", "12", 2, 'z'},
+      {"ESC", "12", 2, true, {"\x1b"}, "ze", "12", 2, 'e'},
+      {"right ends on the last place", "12", 2, true, {kRight}, "zr", "12", 2, 'r'},
+      {"left ends on the first place", "12", 1, true, {kLeft}, "zl", "12", 1, 'l'},
+      {"up, down, paging, HELP, TAB", "12", 1, true, {kUp}, "zu", "12", 1, 'u'},
+      {"keys not in the set do nothing", "12", 1, true, {kUp, kDown, kHelp, kF1, "\t"}, "ze", "12", 1, 0},
+  };
+  SCOPED_TRACE("line editor");
+  RunStepCases(cases, LineEditStep);
+  SCOPED_TRACE("numeric editor");
+  RunStepCases(cases, NumberEditStep);
+}
+
 TEST(EditLine, DrawsTheFieldAndShowsTheMode) {
   KeyConsole con;
   con.Type({{"a"}, {kIns}, {"b"}, {"\r"}});
@@ -101,6 +135,77 @@ TEST(EditLine, DrawsTheFieldAndShowsTheMode) {
   // Left in normal colour.
   EXPECT_EQ(con.screen().RowText(5).substr(9, 5), "abyz ");
   EXPECT_EQ(con.screen().At(5, 10).attr, kAttrWhite);
+}
+
+TEST(ScrollFirst, KeepsTheCursorInSightAndStartsOnACharacter) {
+  const std::string a = J(u8"ア"), x20(20, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    int pos, first, want;
+  } cases[] = {
+      {"a text that fits never scrolls", "abcdefghijkl", 12, 0, 0},
+      {"cursor in sight: no scroll", x20, 10, 5, 5},
+      {"cursor past the right edge: one place", x20, 13, 0, 1},
+      {"cursor on the last byte", x20, 20, 0, 8},
+      {"cursor left of the view: it starts there", x20, 3, 5, 2},
+      {"a double-byte character under the cursor comes in whole", "xxxxxxxxxxx" + a + "yy", 12, 0, 1},
+      {"never from a trail byte", a + a + a + a + a + a + "xy", 13, 0, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScrollFirst(c.text, c.pos, 12, c.first), c.want) << c.what;
+}
+
+// A field of more bytes than places: the text scrolls within the places, the cursor stays
+// inside them, and nothing beyond the field's places is drawn.
+TEST(EditLine, ALongerTextScrollsWithinThePlaces) {
+  KeyConsole con;
+  const std::string typed = "abcdefghijklmnopq";
+  std::vector<KeyConsole::Key> keys;
+  for (char ch : typed) keys.push_back({std::string(1, ch)});
+  keys.push_back({"\x0b"});
+  keys.push_back({"\r"});
+  con.Type(keys);
+  con.Locate(3, 22);
+  con.Print("|");
+  std::string text(30, ' ');
+  const Field f{3, 10, 30, 0, 6, 12};
+  EXPECT_EQ(EditLine(con, f, text, "z"), 'z');
+  EXPECT_EQ(text, typed + std::string(13, ' '));
+  for (const KeyConsole::Seen& seen : con.seen()) {
+    EXPECT_GE(seen.col, 10);
+    EXPECT_LE(seen.col, 21);
+    EXPECT_EQ(Cells(seen.screen, 3, 22, 22), "|");
+  }
+  // After all 17 letters the end shows, the cursor on the place after it; home shows the start.
+  const auto& all = con.seen();
+  EXPECT_EQ(Cells(all[all.size() - 2].screen, 3, 10, 21), "ghijklmnopq ");
+  EXPECT_EQ(all[all.size() - 2].col, 21);
+  EXPECT_EQ(Cells(all.back().screen, 3, 10, 21), "abcdefghijkl");
+  EXPECT_EQ(all.back().col, 10);
+  EXPECT_EQ(Cells(con.screen(), 3, 10, 22), "abcdefghijkl|");
+}
+
+// A typed character Shift-JIS cannot hold leaves the field as it was: the console's warning
+// is shown, and the key that follows it is taken as typed.
+TEST(EditLine, ACharacterWithNoShiftJisCodeIsRefusedWithAWarning) {
+  const std::string refused = Special(key::kNoShiftJis);
+  for (const bool warning_set : {true, false}) {
+    KeyConsole con;
+    std::vector<std::string> warnings;
+    if (warning_set) {
+      con.SetWarning([&](std::string_view text) {
+        warnings.emplace_back(text);
+        return con.PollKey();
+      });
+    }
+    con.Type({{refused}, {J(u8"の")}, {refused}, {refused}, {"x"}, {refused}, {"\r"}});
+    std::string text(8, ' ');
+    EXPECT_EQ(EditLine(con, Field{5, 1, 8}, text, "ze"), 'z');
+    EXPECT_EQ(text, J(u8"の") + "x     ");
+    if (warning_set) {
+      EXPECT_EQ(warnings, std::vector<std::string>(4, J(u8"Shift-JIS にない文字は入力できません.")));
+    }
+  }
 }
 
 TEST(EditLine, TextOfTheWrongWidthIsFitted) {

@@ -194,6 +194,26 @@ TEST_F(MessageLineTest, AcknowledgeTakesOnlyRet) {
   EXPECT_THROW(msg_->Acknowledge("done", 24), InputEnded);
 }
 
+// A warning stands on its row until the next key, which it hands back; then the row and the
+// band behind it are as before.
+TEST_F(MessageLineTest, WarnUntilKeyShowsTheTextUntilTheNextKey) {
+  for (const std::string alarm : {"ON", "OFF"}) {
+    alarm_ = alarm;
+    Start("<SNAP> \"x\"");
+    con_->Locate(24, 1);
+    con_->Print("help line");
+    const Screen before = con_->screen();
+    EXPECT_EQ(msg_->WarnUntilKey("no such character.", 24), "x");
+    EXPECT_EQ(con_->beeps(), alarm == "ON" ? 1 : 0);
+    EXPECT_NE(out_.str().find("\n" + Blanks(31) + "no such character." + Blanks(31) + "\n"), std::string::npos)
+        << out_.str();
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      EXPECT_EQ(Row(row), before.RowText(row)) << row;
+      EXPECT_EQ(con_->screen().RowColours(row), before.RowColours(row)) << row;
+    }
+  }
+}
+
 TEST_F(MessageLineTest, ShowWaitNeverBeepsAndEmptyTextClears) {
   Start("");
   msg_->ShowWait("work", 24);

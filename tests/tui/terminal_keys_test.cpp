@@ -107,7 +107,12 @@ const std::vector<KeyCase>& CommonKeys() {
       {"tab", "\t", {key::kTab}},                        {"escape alone", "\033", {key::kEsc}},
       {"ctrl K", "\x0b", {key::kCtrlK}},                 {"a letter", "K", {"K"}},
       {"half-width katakana", "\xEF\xBD\xB1", {"\xB1"}}, {"a kanji ending in 0x5C", "\xE8\xA1\xA8", {"\x95\x5C"}},
-      {"no Shift-JIS form", "\xC3\xA9", {""}},
+      // A character with no Shift-JIS code is refused by the fields, so it comes as a key of
+      // its own; a C1 control is no typed character at all.
+      {"no Shift-JIS form", "\xC3\xA9", {Special(key::kNoShiftJis)}},
+      {"outside the BMP, no Shift-JIS form", "\xF0\xA9\xB8\xBD", {Special(key::kNoShiftJis)}},
+      {"an emoji", "\xF0\x9F\x90\x9F", {Special(key::kNoShiftJis)}},
+      {"a C1 control", "\xC2\x85", {""}},
   };
   return keys;
 }

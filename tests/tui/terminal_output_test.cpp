@@ -39,10 +39,10 @@ TerminalCaps Xterm(bool colour = true, bool plain = false) {
   return c;
 }
 
-// The sequences above as xterm carries them out, on an 80 x 25 screen of cells.
+// The sequences above as xterm carries them out, on a screen of 80 x 25 cells (or fewer rows).
 class Terminal {
  public:
-  Terminal() { cells_.fill(Blank()); }
+  explicit Terminal(int rows = kRows) : rows_(rows), bottom_(rows - 1) { cells_.fill(Blank()); }
 
   void Feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -109,7 +109,7 @@ class Terminal {
   void Down() {
     wrap_ = false;
     if (row_ == bottom_) return ScrollRegion(1);
-    if (row_ < kRows - 1) ++row_;
+    if (row_ < rows_ - 1) ++row_;
   }
   void Sgr(const std::vector<int>& ps) {
     for (int p : ps.empty() ? std::vector<int>{0} : ps) {
@@ -146,15 +146,22 @@ class Terminal {
         if (priv || ch == 'h' || ch == 'l') return i + 1;  // modes (the cursor's look)
         wrap_ = ch == 'm' ? wrap_ : false;
         switch (ch) {
-          case 'H': row_ = (ps.size() > 0 ? n : 1) - 1, col_ = (ps.size() > 1 && ps[1] > 0 ? ps[1] : 1) - 1; break;
+          case 'H':
+            row_ = (ps.size() > 0 ? n : 1) - 1, col_ = (ps.size() > 1 && ps[1] > 0 ? ps[1] : 1) - 1;
+            // A real terminal would put the cursor on its last row instead.
+            if (row_ >= rows_) ADD_FAILURE() << "a move to row " << row_ + 1 << " of " << rows_, row_ = rows_ - 1;
+            break;
           case 'G': col_ = n - 1; break;
           case 'C': col_ = std::min(kCols - 1, col_ + n); break;
-          case 'B': row_ = std::min(row_ <= bottom_ ? bottom_ : kRows - 1, row_ + n); break;
+          case 'B': row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + n); break;
           case 'X': Erase(row_, col_, std::min(kCols, col_ + n)); break;
           case 'K': Erase(row_, col_, kCols); break;
-          case 'J': for (int r = 0; r < kRows; ++r) Erase(r, 0, kCols); break;
+          case 'J': for (int r = 0; r < rows_; ++r) Erase(r, 0, kCols); break;
           case 'b': for (int k = 0; k < n; ++k) Print(last_); break;
-          case 'r': top_ = (ps.size() > 0 ? n : 1) - 1, bottom_ = (ps.size() > 1 ? ps[1] : kRows) - 1, row_ = col_ = 0; break;
+          case 'r':
+            top_ = (ps.size() > 0 ? n : 1) - 1, bottom_ = (ps.size() > 1 ? ps[1] : rows_) - 1, row_ = col_ = 0;
+            if (bottom_ >= rows_) ADD_FAILURE() << "a scroll region to row " << bottom_ + 1 << " of " << rows_;
+            break;
           case 'm': Sgr(ps); break;
           default: ADD_FAILURE() << "CSI " << ch;
         }
@@ -166,7 +173,8 @@ class Terminal {
   }
 
   std::array<TermCell, kRows * kCols> cells_;
-  int row_ = 0, col_ = 0, top_ = 0, bottom_ = kRows - 1;
+  int rows_;
+  int row_ = 0, col_ = 0, top_ = 0, bottom_;
   bool wrap_ = false, reverse_ = false;
   int8_t fg_ = -1, bg_ = -1;
   char32_t last_ = U' ';
@@ -183,7 +191,7 @@ std::string ShowInTurn(const TerminalCaps& caps, const std::vector<Screen>& scre
     const TermFrame want = FrameOfScreen(screens[step], caps.colour);
     out = UpdateTerminal(caps, state, want);
     term.Feed(out);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < std::min(kRows, caps.lines); ++r)
       for (int c = 0; c < kCols; ++c) {
         const TermCell got = term.At(r, c), w = want[static_cast<size_t>(r * kCols + c)];
         if (!(got == w))
@@ -260,7 +268,9 @@ TEST(TerminalOutput, RandomChangesAlwaysLeaveTheWantedFrame) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   std::mt19937 random(20261220);
   const std::string pieces[] = {"abc", Sj(u8"漢字"), Sj(u8"ｱｲ"), "   ", Sj(u8"↑×"), "\x87", Sj(u8"献立")};
-  for (const TerminalCaps& caps : {Xterm(), Xterm(false), Xterm(true, true)}) {
+  TerminalCaps short_rows = Xterm();
+  short_rows.lines = 24;
+  for (const TerminalCaps& caps : {Xterm(), Xterm(false), Xterm(true, true), short_rows}) {
     std::vector<Screen> screens;
     Screen s;
     for (int step = 0; step < 60; ++step) {
@@ -275,9 +285,39 @@ TEST(TerminalOutput, RandomChangesAlwaysLeaveTheWantedFrame) {
       }
       screens.push_back(s);
     }
-    Terminal t;
+    Terminal t(caps.lines);
     ShowInTurn(caps, screens, t);
   }
+}
+
+// On a terminal of 24 rows the first 24 show as on 25 and row 25 is left out: a move or a
+// scroll region past the last row would land on row 24 and overwrite the message line.
+TEST(TerminalOutput, ATerminalOf24RowsShowsTheFirst24Rows) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  TerminalCaps caps = Xterm();
+  caps.lines = 24;
+  std::vector<Screen> screens = {List(1, 1)};
+  Screen s = List(1, 1);
+  s.Print(24, 1, Sj(u8"ﾍﾙﾌﾟ 行"), kAttrWhite);
+  s.Print(25, 20, Sj(u8"『晩餐帳簿』 v1.00"), kAttrYellowReverse);
+  screens.push_back(s);
+  for (int step = 0; step < 4; ++step) {
+    s.ScrollRowsUp(20, 25);  // the rows that move go past the terminal's last one
+    s.Print(25, 1, "row 25 " + std::to_string(step), kAttrWhite);
+    screens.push_back(s);
+  }
+  s.ScrollRowsDown(3, 25);
+  screens.push_back(s);
+  Terminal t(24);
+  ShowInTurn(caps, screens, t);
+
+  TermState state;
+  ClearTerminal(caps, state);
+  UpdateTerminal(caps, state, FrameOfScreen(List(1, 1), true));
+  Screen title = List(1, 1);
+  title.Print(25, 1, "title", kAttrWhite);
+  EXPECT_EQ(UpdateTerminal(caps, state, FrameOfScreen(title, true)), "") << "row 25 is not sent";
+  EXPECT_EQ(PlaceCursor(caps, state, 1, 24, 3), "[?25l") << "a cursor on row 25 is hidden";
 }
 
 TEST(TerminalOutput, SendsOnlyWhatChanged) {

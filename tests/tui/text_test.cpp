@@ -1,8 +1,10 @@
 #include "tui/text.h"
+#include "tui/whole_chars.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 
 namespace tui {
@@ -111,6 +113,31 @@ TEST(Text, UpperSjisLeavesDoubleByteCharactersAlone) {
       {"a\x82", "A\x82"},        // a lead at the end
   };
   for (const Case& c : cases) EXPECT_EQ(UpperSjis(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace tui
+
+namespace tui {
+namespace {
+
+// The eight-byte fast path of FitInPlace must give what the plain character walk gives:
+// random texts of the bytes that matter (blanks, ASCII, lead bytes, trail bytes of 0x40 and
+// 0x5C, half-width kana) at every width around the eight-byte steps.
+TEST(Text, FitInPlaceAgreesWithTheCharacterWalk) {
+  const unsigned char bytes[] = {' ', 'A', 0x81, 0x5C, 0x40, 0xFC, 0xA0, 0xE0, 0x9F, 0x7F};
+  std::mt19937 random(7);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = static_cast<char>(bytes[random() % sizeof bytes]);
+    const size_t width = random() % 41;
+    std::string expected = text;
+    expected.resize(width, ' ');
+    BlankBrokenChars(expected);
+    std::string fitted = text;
+    FitInPlace(fitted, width);
+    ASSERT_EQ(fitted, expected) << "case " << n << " width " << width;
+  }
 }
 
 }  // namespace

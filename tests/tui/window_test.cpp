@@ -165,7 +165,7 @@ TEST(PromptBox, ReturnsTheTextOrNothingAndPutsTheScreenBack) {
     WindowStack ws(con);
     ws.SetColours(WindowColoursFor(Palette{}));
     con.Type(c.keys);
-    const std::string got = PromptBox(ws, 10, 30, 20, 12, "MIZ.CSV", J(u8"ﾌｧｲﾙ名"), J(u8"ESC:戻る"));
+    const std::string got = PromptBox(ws, 10, 30, 20, 12, 12, "MIZ.CSV", J(u8"ﾌｧｲﾙ名"), J(u8"ESC:戻る"));
     EXPECT_EQ(got, c.want);
     ExpectSameScreen(con, before);
     // The field was edited inside the box, one column in.

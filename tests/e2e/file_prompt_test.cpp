@@ -1,0 +1,69 @@
+// The file-name field of the prompt boxes (CSV import and export, the settings screen): a
+// name longer than its twelve places scrolls within them, and blanks around it are no part
+// of it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e.h"
+
+namespace e2e {
+namespace {
+
+const std::string kExport = "<F4> \"C\" ";
+const std::string kImport = "<F4> \"B\" ";
+
+TEST(FilePrompt, AFortyByteNameScrollsAndWritesTheFileOfThatName) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが", "和食")});
+  const std::string name = "weekly_dinner_plan_for_the_family_v2.csv";
+  ASSERT_EQ(name.size(), 40u);
+  Result run = f.Script(kExport + "<CLR> \"" + name + "\" <SNAP> <RET> <SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The box keeps its size and place; the field shows the name's end with the cursor on the
+  // place after it.
+  const Snapshot& typing = run.snaps[0];
+  EXPECT_EQ(typing.Row(10).substr(28), "█ mily_v2.csv         █") << typing.Row(10);
+  EXPECT_NE(typing.header.find("cursor 10 42 shown"), std::string::npos) << typing.header;
+  // A new file takes the upper-cased name, as every file the program makes.
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(f.dir().Read(upper), Sjis("肉じゃが,和食,,0,0,0,,,,,,,,\r\n"));
+  // Read back under the name typed in lower case.
+  Result back = f.Script(kImport + "<CLR> \"" + name + "\" <RET> <SNAP>");
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.snaps[0].Row(16).find("[   2/   2]"), std::string::npos) << back.snaps[0].Row(16);
+}
+
+TEST(FilePrompt, EditingKeysReachTheHiddenPartOfTheName) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  // Typed long, then the start mended after CTRL+K: an insert at the front pushes nothing
+  // out, the end of the name stays.
+  Result run = f.Script(kExport + "<CLR> \"plan_for_the_whole_week.csv\" <CTRL-K> \"P\" <SNAP> <RET>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.snaps[0].Row(10).substr(28), "█ Pplan_for_th        █") << run.snaps[0].Row(10);
+  EXPECT_TRUE(f.dir().Exists("PPLAN_FOR_THE_WHOLE_WEEK.CSV"));
+}
+
+TEST(FilePrompt, BlanksBeforeAndAfterTheNameAreNoPartOfIt) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが")});
+  Result run = f.Script(kExport + "<CLR> \"  x.csv  \" <RET>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(f.dir().Exists("X.CSV"));
+  EXPECT_FALSE(f.dir().Exists("  X.CSV"));
+}
+
+// The settings screen shows a long name cut to its twelve places, but edits it whole.
+TEST(FilePrompt, TheSettingsScreenEditsALongNameWhole) {
+  Folder f;
+  f.dir().Write("MIZORAN.CFG", "JANRUFILE = LONG-GENRE-LIST.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n");
+  Result run = f.Script("<F4> \"D\" \"B\" <SNAP> \"NEW-\" <RET> <ESC> <ESC> <RET>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.snaps[0].Row(8).find("█ LONG-GENRE-L        █"), std::string::npos) << run.snaps[0].Row(8);
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "JANRUFILE = NEW-LONG-GENRE-LIST.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n");
+}
+
+}  // namespace
+}  // namespace e2e

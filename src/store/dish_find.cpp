@@ -26,6 +26,8 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
   if (key.empty()) return found;
   // Numbers are 16-bit: one flag each says the number's first record has been seen.
   std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
+  const tui::FindFilter filter(key);
+  std::string raw;
   std::u32string texts;
   // The file order reads each page of the table once; the texts of a dish are folded once,
   // as stored: the key takes a lone lead byte for the blank Read makes of it.
@@ -35,6 +37,10 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
     std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];
     if (first) return;
     first = true;
+    // The texts as one for the first look; a line feed between two ends any character.
+    raw.clear();
+    for (const std::string* t : {&d.mizoran, &d.janru, &d.book, &d.zairyou, &d.memo}) (raw += *t) += '\n';
+    if (!filter.MayHold(raw)) return;
     texts.clear();
     AppendDishKey(texts, d);
     if (texts.find(key) != std::u32string::npos) found.push_back(d.number);

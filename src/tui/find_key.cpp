@@ -1,5 +1,6 @@
 #include "tui/find_key.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -126,6 +127,62 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
   }
   while (w != first && w[-1] == U' ') --w;  // a full-width one after it
   out.resize(static_cast<size_t>(w - out.data()));
+}
+
+namespace {
+
+// The kana a voiced or semi-voiced kana is joined from, 0 for any other code.
+char32_t JoinedFrom(char32_t c) {
+  if (c == 0x30F4) return 0x30A6;
+  if (Voiced(c - 1) == c) return c - 1;
+  if (SemiVoiced(c - 2) == c) return c - 2;
+  return 0;
+}
+
+}  // namespace
+
+FindFilter::FindFilter(std::u32string_view key) {
+  // One code of the key with the fewest forms (a one-byte form counting more, as it is also
+  // met as a trail byte). Blanks and the marks have forms that fold away (a lone lead byte, a
+  // mark joined), so they are never the one; a joined kana may stand as its kana and a mark,
+  // so the kana's forms are its forms too.
+  const FoldTables& t = Tables();
+  size_t best = SIZE_MAX;
+  for (const char32_t c : key) {
+    if (c == U' ' || c == kVoicedMark || c == kSemiVoicedMark) continue;
+    const char32_t base = JoinedFrom(c);
+    auto is_form = [&](char32_t folded) { return folded == c || (base != 0 && folded == base); };
+    std::vector<std::string> forms;
+    size_t cost = 0;
+    for (int b = 0; b < 256; ++b)
+      if (!sjis::IsLead(static_cast<uint8_t>(b)) && is_form(t.single[static_cast<size_t>(b)]))
+        forms.emplace_back(1, static_cast<char>(b)), cost += 2;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!sjis::IsLead(static_cast<uint8_t>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail)
+        if (sjis::IsTrail(static_cast<uint8_t>(trail)) && is_form(t.Pair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))))
+          forms.push_back({static_cast<char>(lead), static_cast<char>(trail)}), ++cost;
+    }
+    if (cost >= best) continue;
+    best = cost;
+    forms_ = std::move(forms);
+    all_ = false;
+  }
+}
+
+bool FindFilter::MayHold(std::string_view sjis) const {
+  if (all_) return true;
+  const char* const data = sjis.data();
+  for (const std::string& f : forms_) {
+    for (size_t at = sjis.find(f); at != std::string_view::npos; at = sjis.find(f, at + 1)) {
+      // The bytes found start a character unless an odd run of bytes that may lead stands
+      // before them: the last of that run then takes the first byte found as its trail.
+      size_t run = 0;
+      while (run < at && sjis::IsLead(static_cast<uint8_t>(data[at - run - 1]))) ++run;
+      if (run % 2 == 0) return true;
+    }
+  }
+  return false;
 }
 
 std::u32string FindKey(std::string_view sjis) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tui {
 
@@ -21,6 +22,21 @@ namespace tui {
 std::u32string FindKey(std::string_view sjis);
 // Appends the key of a text to out. The ﾞ and ﾟ join only within the text appended.
 void AppendFindKey(std::u32string& out, std::string_view sjis);
+
+// A first look at a text before its key is made: does it hold, as a whole character, one of
+// the characters that one code of the key folds from? A byte search, so most texts that
+// cannot hold the key cost little more than that.
+class FindFilter {
+ public:
+  explicit FindFilter(std::u32string_view key);
+  // False only for a text whose key does not hold the key. Texts may be joined by a byte
+  // below 0x80 into one text to look at.
+  bool MayHold(std::string_view sjis) const;
+
+ private:
+  std::vector<std::string> forms_;  // the characters (one or two bytes) that fold to the code
+  bool all_ = true;                 // no code to look for: every text may hold the key
+};
 
 // A code that no character's key holds: put between two texts, a key found in the result
 // never runs from one text into the next.

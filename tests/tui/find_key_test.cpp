@@ -55,8 +55,27 @@ TEST(FindKey, FoldsHowATextWasTypedAndNothingElse) {
       {"豆腐", "豆府", false},
       {"ﾄﾏﾄ｡", "トマト。", true},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(Holds(Sjis(c.text), Sjis(c.wanted)), c.holds) << c.text << " / " << c.wanted;
+    // The first look never turns away a text that holds the key.
+    if (c.holds) {
+      EXPECT_TRUE(FindFilter(FindKey(Sjis(c.wanted))).MayHold(Sjis(c.text))) << c.text << " / " << c.wanted;
+    }
+  }
+}
+
+TEST(FindFilter, TurnsAwayTextsWithoutTheCharacterAndLooksAtWholeCharactersOnly) {
+  const FindFilter tofu(FindKey(Sjis("豆腐")));
+  EXPECT_FALSE(tofu.MayHold(Sjis("肉じゃが\nカレー")));
+  EXPECT_TRUE(tofu.MayHold(Sjis("麻婆豆腐")));
+  // A backslash is the trail of 表 (95 5C), and a character of its own after 81 81.
+  const FindFilter backslash(FindKey("\\"));
+  EXPECT_FALSE(backslash.MayHold("\x95\x5C"));
+  EXPECT_TRUE(backslash.MayHold("\x81\x81\x5C"));
+  EXPECT_TRUE(backslash.MayHold("a\n\x5C"));
+  // Blanks and marks alone give nothing to look for: every text may hold them.
+  EXPECT_TRUE(FindFilter(FindKey(Sjis("a b"))).MayHold("a\x81\x40" "b"));
+  EXPECT_TRUE(FindFilter(FindKey(Sjis("゛"))).MayHold("x"));
 }
 
 TEST(FindKey, WholeCharactersOnlyAndNoBlanksAtTheEnds) {

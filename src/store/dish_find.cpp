@@ -6,19 +6,28 @@
 
 namespace store {
 
-void AppendDishKey(std::u32string& out, const Dish& d) {
-  auto text = [&out](std::string_view t) {
-    tui::AppendFindKey(out, t);
-    out += tui::kFindKeySeparator;
-  };
-  text(d.mizoran);
-  text(d.janru);
-  text(d.book);
-  // A short text (as stored, not padded) has fewer than six ingredients' bytes.
+namespace {
+
+// The texts a find looks in, each as the screen shows it apart: name, genre, book, the six
+// ingredients (a short text, as stored, not padded, has fewer bytes) and memo.
+template <typename F>
+void ForEachText(const Dish& d, F&& f) {
+  f(std::string_view(d.mizoran));
+  f(std::string_view(d.janru));
+  f(std::string_view(d.book));
   const std::string_view zairyou = d.zairyou;
   for (size_t at = 0; at < static_cast<size_t>(kZairyouWidth); at += kIngredientWidth)
-    text(at < zairyou.size() ? zairyou.substr(at, kIngredientWidth) : std::string_view());
-  text(d.memo);
+    f(at < zairyou.size() ? zairyou.substr(at, kIngredientWidth) : std::string_view());
+  f(std::string_view(d.memo));
+}
+
+}  // namespace
+
+void AppendDishKey(std::u32string& out, const Dish& d) {
+  ForEachText(d, [&out](std::string_view t) {
+    tui::AppendFindKey(out, t);
+    out += tui::kFindKeySeparator;
+  });
 }
 
 std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
@@ -37,9 +46,10 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
     std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];
     if (first) return;
     first = true;
-    // The texts as one for the first look; a line feed between two ends any character.
+    // The texts as one for the first look; a line feed between two ends any character, as
+    // the end of each text does for its key.
     raw.clear();
-    for (const std::string* t : {&d.mizoran, &d.janru, &d.book, &d.zairyou, &d.memo}) (raw += *t) += '\n';
+    ForEachText(d, [&raw](std::string_view t) { (raw += t) += '\n'; });
     if (!filter.MayHold(raw)) return;
     texts.clear();
     AppendDishKey(texts, d);

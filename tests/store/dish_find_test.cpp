@@ -63,6 +63,14 @@ TEST(NumbersHolding, EachTextOfTheDishThatTheListShows) {
   sqlite3_close(db);
   EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("トマト"))), (std::vector<int>{1, 2, 4, 7, 9, 11}));
   EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("tomato "))), (std::vector<int>{2}));
+  // ト (83 67) across the end of the first ingredient: the second is shown from its trail
+  // byte, a g, and is found as it is shown.
+  Dish cut;
+  cut.number = 12;
+  cut.zairyou = std::string(19, 'a') + "\x83\x67" + "xyz";
+  cut.Normalize();
+  table.Insert(cut);
+  EXPECT_EQ(NumbersHolding(table, tui::FindKey("gxyz")), (std::vector<int>{12}));
   EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("ナス"))), (std::vector<int>{}));
   EXPECT_EQ(NumbersHolding(table, tui::FindKey("")), (std::vector<int>{}));
 }

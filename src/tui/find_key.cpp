@@ -142,17 +142,19 @@ char32_t JoinedFrom(char32_t c) {
 }  // namespace
 
 FindFilter::FindFilter(std::u32string_view key) {
-  // One code of the key with the fewest forms (a one-byte form counting more, as it is also
-  // met as a trail byte). Blanks and the marks have forms that fold away (a lone lead byte, a
-  // mark joined), so they are never the one; a joined kana may stand as its kana and a mark,
-  // so the kana's forms are its forms too.
+  // Blanks and the marks have forms that fold away (a lone lead byte, a mark joined), so they
+  // are not looked for; a joined kana may stand as its kana and a mark, so the kana's forms
+  // are its forms too.
   const FoldTables& t = Tables();
-  size_t best = SIZE_MAX;
+  std::vector<std::pair<size_t, std::vector<std::string>>> codes;  // cost, forms
+  std::u32string done;
   for (const char32_t c : key) {
-    if (c == U' ' || c == kVoicedMark || c == kSemiVoicedMark) continue;
+    if (c == U' ' || c == kVoicedMark || c == kSemiVoicedMark || done.find(c) != std::u32string::npos) continue;
+    done += c;
     const char32_t base = JoinedFrom(c);
     auto is_form = [&](char32_t folded) { return folded == c || (base != 0 && folded == base); };
     std::vector<std::string> forms;
+    // A one-byte form costs more: it is also met as a trail byte, and then looked at again.
     size_t cost = 0;
     for (int b = 0; b < 256; ++b)
       if (!sjis::IsLead(static_cast<uint8_t>(b)) && is_form(t.single[static_cast<size_t>(b)]))
@@ -163,26 +165,31 @@ FindFilter::FindFilter(std::u32string_view key) {
         if (sjis::IsTrail(static_cast<uint8_t>(trail)) && is_form(t.Pair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))))
           forms.push_back({static_cast<char>(lead), static_cast<char>(trail)}), ++cost;
     }
-    if (cost >= best) continue;
-    best = cost;
-    forms_ = std::move(forms);
-    all_ = false;
+    codes.emplace_back(cost, std::move(forms));
   }
+  // The cheapest first; a few are enough to turn away nearly every text that lacks the key.
+  std::stable_sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  constexpr size_t kLookedFor = 4;
+  for (size_t i = 0; i < codes.size() && i < kLookedFor; ++i) codes_.push_back(std::move(codes[i].second));
 }
 
 bool FindFilter::MayHold(std::string_view sjis) const {
-  if (all_) return true;
   const char* const data = sjis.data();
-  for (const std::string& f : forms_) {
-    for (size_t at = sjis.find(f); at != std::string_view::npos; at = sjis.find(f, at + 1)) {
-      // The bytes found start a character unless an odd run of bytes that may lead stands
-      // before them: the last of that run then takes the first byte found as its trail.
-      size_t run = 0;
-      while (run < at && sjis::IsLead(static_cast<uint8_t>(data[at - run - 1]))) ++run;
-      if (run % 2 == 0) return true;
-    }
-  }
-  return false;
+  // The bytes found at `at` start a character unless an odd run of bytes that may lead stands
+  // before them: the last of that run then takes the first byte found as its trail.
+  auto starts_character = [&](size_t at) {
+    size_t run = 0;
+    while (run < at && sjis::IsLead(static_cast<uint8_t>(data[at - run - 1]))) ++run;
+    return run % 2 == 0;
+  };
+  auto holds_one = [&](const std::vector<std::string>& forms) {
+    for (const std::string& f : forms)
+      for (size_t at = sjis.find(f); at != std::string_view::npos; at = sjis.find(f, at + 1))
+        if (starts_character(at)) return true;
+    return false;
+  };
+  // A text that holds the key holds each of its characters.
+  return std::all_of(codes_.begin(), codes_.end(), holds_one);
 }
 
 std::u32string FindKey(std::string_view sjis) {

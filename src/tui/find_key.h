@@ -23,9 +23,9 @@ std::u32string FindKey(std::string_view sjis);
 // Appends the key of a text to out. The ﾞ and ﾟ join only within the text appended.
 void AppendFindKey(std::u32string& out, std::string_view sjis);
 
-// A first look at a text before its key is made: does it hold, as a whole character, one of
-// the characters that one code of the key folds from? A byte search, so most texts that
-// cannot hold the key cost little more than that.
+// A first look at a text before its key is made: does it hold, as whole characters, a
+// character that folds to each of a few codes of the key? Byte searches, so most texts that
+// cannot hold the key cost little more than those.
 class FindFilter {
  public:
   explicit FindFilter(std::u32string_view key);
@@ -34,8 +34,9 @@ class FindFilter {
   bool MayHold(std::string_view sjis) const;
 
  private:
-  std::vector<std::string> forms_;  // the characters (one or two bytes) that fold to the code
-  bool all_ = true;                 // no code to look for: every text may hold the key
+  // For each code looked for, the characters (one or two bytes) that fold to it. None (a key
+  // of blanks and marks): every text may hold the key.
+  std::vector<std::vector<std::string>> codes_;
 };
 
 // A code that no character's key holds: put between two texts, a key found in the result

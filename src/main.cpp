@@ -12,6 +12,7 @@
 #include "ems/ems.h"
 #include "store/dish_table.h"
 #include "store/files.h"
+#include "store/run_lock.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
 #include "tui/sjis.h"
@@ -119,8 +120,10 @@ int Main(int argc, char** argv) {
   }
 
   int status = 0;
+  store::RunLock folder_lock;  // held until the process ends
   std::string exit_error;
   try {
+    app::LockFolder(folder_lock);
     std::unique_ptr<tui::Console> console;
     tui::ScriptConsole* script = nullptr;
     if (script_text) {
@@ -140,6 +143,10 @@ int Main(int argc, char** argv) {
     if (script) script->Finish();
   } catch (const tui::InputEnded& ended) {
     status = ended.exit_status;
+  } catch (const store::InUse& e) {
+    // Another run has this folder or database; nothing was written.
+    std::cerr << "bansan: " << e.what() << "\n";
+    status = 1;
   } catch (const store::StoreError& e) {
     std::cerr << "bansan: " << e.file() << ": " << e.reason() << "\n";
     status = 1;

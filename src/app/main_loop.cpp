@@ -37,7 +37,7 @@ void Run(Program& p, const std::optional<std::string>& db_argument) {
   } catch (...) {
     // A signal, the end of input or a store error can end the run inside a Japanese field:
     // the desktop's input method is not left switched on behind us.
-    if (p.fep.on) fep::FepOff(p);
+    if (p.fep.on) fep::FepOffAtExit(p);
     throw;
   }
 }

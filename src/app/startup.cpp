@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/menu_bar.h"
 #include "app/run.h"
@@ -57,11 +59,25 @@ void OpenDishTable(Program& p) {
     case store::FileKind::kOther:
       throw store::StoreError(shown, "通常のファイルではありません");
   }
+  // Before SQLite first opens the file, so a second run never reads or recovers it under
+  // the first. A database made just now is already safe from a run in this folder.
+  p.table_lock.Take(path, false, tui::sjis::ToUtf8(p.settings.shown_file));
   p.table = std::make_unique<store::DishTable>(path);
   p.record_count = p.table->Count();
 }
 
+// The folder of the configuration (the current one) by its own name, as a user knows it.
+std::string FolderName() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  if (error) return ".";
+  const std::string name = here.filename().string();
+  return name.empty() ? here.string() : name;
+}
+
 }  // namespace
+
+void LockFolder(store::RunLock& lock) { lock.Take(".", true, FolderName()); }
 
 void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.title = Sj(u8"『晩餐帳簿』 v1.00  for PC-9801");

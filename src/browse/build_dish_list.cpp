@@ -19,4 +19,14 @@ void BuildDishList(program::Program& p, int notice_row) {
   if (!complete) p.msg.Acknowledge(Sj(u8"表示できるのは 9999 件までです. 残りは表示しません."), notice_row);
 }
 
+void RebuildForOtherWriter(program::Program& p, std::string_view message) {
+  p.msg.Acknowledge(message, 24);
+  p.record_count = p.table->Count();
+  BuildDishList(p, 24);
+}
+
+void RefuseChangedElsewhere(program::Program& p) {
+  RebuildForOtherWriter(p, Sj(u8"他で変更されたため保存しません."));
+}
+
 }  // namespace browse

@@ -1,5 +1,7 @@
 #include "browse/delete_renumber.h"
 
+#include <optional>
+
 #include "browse/list_view.h"
 #include "browse/build_dish_list.h"
 #include "store/renumber.h"
@@ -11,11 +13,17 @@ using tui::sjis::Sj;
 
 void DeleteDish(program::Program& p) {
   if (p.list.empty()) return;
-  browse::RefreshCurrentDish(p);  // makes the current dish the table's current record
+  // The dish asked about is the one deleted, by its row: another program may renumber or
+  // delete it while the question waits.
+  const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
+  if (!shown) return;  // gone already; the list has been built again
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
-  p.table->Delete();
-  p.list.EraseCurrent();
-  p.record_count = p.table->Count();
+  if (p.table->DeleteRow(*shown)) {
+    p.list.EraseCurrent();
+    p.record_count = p.table->Count();
+  } else {
+    RefuseChangedElsewhere(p);
+  }
   browse::DrawListRows(p);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "browse/build_dish_list.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -69,14 +70,33 @@ program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWid
 
 namespace {
 
-store::Dish ReadEntry(program::Program& p, int k) {
+// List entry k as the table holds it now; nullopt when no record has its number any more.
+std::optional<store::DishRow> ReadEntry(program::Program& p, int k) {
   p.table->FindByNumber(p.DishAt(k));
-  return p.table->Read();
+  if (p.table->AtEnd()) return std::nullopt;
+  return p.table->ReadRow();
 }
 
-}  // namespace
+// The bar of the dish under the cursor and, with kShow, its detail. False when it is gone.
+bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
+  shown.reset();
+  if (!p.list.empty()) {
+    p.UseIndex("Normal");
+    shown = ReadEntry(p, p.current_entry());
+    if (!shown) return false;
+    p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
+    p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
+    p.con.ShowCursor(false);
+    p.con.Print(FormatListLine(shown->dish));
+  }
+  if (detail == Detail::kKeep) return true;
+  p.current = CurrentFields(shown ? &shown->dish : nullptr, p.widths);
+  DrawDetailArea(p);
+  return true;
+}
 
-void DrawListRows(program::Program& p) {
+// The frame, the page's rows and the current dish. False, part drawn, when a dish is gone.
+bool DrawPage(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   p.UseIndex("Normal");
   RedrawListFrame(p);
   if (!p.list.empty()) {
@@ -85,35 +105,50 @@ void DrawListRows(program::Program& p) {
     p.con.ShowCursor(false);
     for (int i = 1; i <= kListRows; ++i) {
       const int k = p.list.page_top() + i - 1;
-      if (k > p.list_count())
+      if (k > p.list_count()) {
         p.con.Print(std::string(80, ' '));
-      else
-        p.con.Print(FormatListLine(ReadEntry(p, k)));
+        continue;
+      }
+      const std::optional<store::DishRow> d = ReadEntry(p, k);
+      if (!d) return false;
+      p.con.Print(FormatListLine(d->dish));
     }
   } else {
     p.msg.ClearLines(kFirstListRow, kLastListRow);
   }
-  RefreshCurrentDish(p);
+  return ShowCurrent(p, detail, shown);
 }
 
-std::optional<store::Dish> DishUnderCursor(program::Program& p) {
+void RebuildGone(program::Program& p) {
+  RebuildForOtherWriter(p, Sj(u8"他で削除された献立です. 一覧を作り直します."));
+}
+
+// Draws the page, building the list again for as long as another program's deletes are found.
+std::optional<store::DishRow> DrawWholePage(program::Program& p, Detail detail) {
+  std::optional<store::DishRow> shown;
+  while (!DrawPage(p, detail, shown)) RebuildGone(p);
+  return shown;
+}
+
+}  // namespace
+
+void DrawListRows(program::Program& p, Detail detail) { DrawWholePage(p, detail); }
+
+std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
   if (p.list.empty()) return std::nullopt;
   p.UseIndex("Normal");
-  return ReadEntry(p, p.current_entry());
+  if (std::optional<store::DishRow> d = ReadEntry(p, p.current_entry())) return d;
+  RebuildGone(p);
+  DrawWholePage(p, Detail::kShow);
+  return std::nullopt;
 }
 
-std::optional<store::Dish> RefreshCurrentDish(program::Program& p) {
-  std::optional<store::Dish> d = DishUnderCursor(p);
-  if (d) {
-    p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
-    p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
-    p.con.ShowCursor(false);
-    p.con.Print(FormatListLine(*d));
-  }
-  if (p.hold_detail) return d;
-  p.current = CurrentFields(d ? &*d : nullptr, p.widths);
-  DrawDetailArea(p);
-  return d;
+std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail detail) {
+  std::optional<store::DishRow> shown;
+  if (ShowCurrent(p, detail, shown)) return shown;
+  RebuildGone(p);
+  DrawWholePage(p, detail);
+  return std::nullopt;
 }
 
 void DrawDetailArea(program::Program& p) {
@@ -180,18 +215,38 @@ void RedrawListFrame(program::Program& p) {
 namespace {
 
 // Paging redraws the whole page, and only when the page moved.
-void ShowPage(program::Program& p, program::ListPosition before) {
-  if (p.list.position() != before) DrawListRows(p);
+void ShowPage(program::Program& p, program::ListPosition before, Detail detail) {
+  if (p.list.position() != before) DrawListRows(p, detail);
+}
+
+using Move = void (program::ListCursor::*)();
+
+void Step(program::Program& p, Move move, Detail detail) {
+  const program::ListPosition before = p.list.position();
+  (p.list.*move)();
+  ShowStep(p, before, detail);
+}
+
+void Page(program::Program& p, Move move, Detail detail) {
+  const program::ListPosition before = p.list.position();
+  (p.list.*move)();
+  ShowPage(p, before, detail);
+}
+
+// The first and last page draw the page even when it stays.
+void Jump(program::Program& p, Move move, Detail detail) {
+  (p.list.*move)();
+  DrawListRows(p, detail);
 }
 
 }  // namespace
 
-void ShowStep(program::Program& p, program::ListPosition before) {
+void ShowStep(program::Program& p, program::ListPosition before, Detail detail) {
   const program::ListPosition after = p.list.position();
   if (after == before) return;
   const int scrolled = after.page_top - before.page_top;
   if (scrolled < -1 || scrolled > 1) {
-    DrawListRows(p);
+    DrawListRows(p, detail);
     return;
   }
   auto& screen = p.con.screen();
@@ -204,59 +259,30 @@ void ShowStep(program::Program& p, program::ListPosition before) {
     screen.SetRowAttr(before.row + kFirstListRow - 1, tui::kAttrWhite);
     screen.SetRowAttr(after.row + kFirstListRow - 1, tui::kAttrYellowReverse);
   }
-  RefreshCurrentDish(p);
+  RefreshCurrentDish(p, detail);
 }
 
-void CursorDown(program::Program& p) {
-  const program::ListPosition before = p.list.position();
-  p.list.Down();
-  ShowStep(p, before);
-}
-
-void CursorUp(program::Program& p) {
-  const program::ListPosition before = p.list.position();
-  p.list.Up();
-  ShowStep(p, before);
-}
-
-void NextPage(program::Program& p) {
-  const program::ListPosition before = p.list.position();
-  p.list.NextPage();
-  ShowPage(p, before);
-}
-
-void PreviousPage(program::Program& p) {
-  const program::ListPosition before = p.list.position();
-  p.list.PreviousPage();
-  ShowPage(p, before);
-}
-
-void FirstPage(program::Program& p) {
-  p.list.FirstPage();
-  DrawListRows(p);
-}
-
-void LastPage(program::Program& p) {
-  p.list.LastPage();
-  DrawListRows(p);
-}
+void CursorDown(program::Program& p) { Step(p, &program::ListCursor::Down, Detail::kShow); }
+void CursorUp(program::Program& p) { Step(p, &program::ListCursor::Up, Detail::kShow); }
+void NextPage(program::Program& p) { Page(p, &program::ListCursor::NextPage, Detail::kShow); }
+void PreviousPage(program::Program& p) { Page(p, &program::ListCursor::PreviousPage, Detail::kShow); }
+void FirstPage(program::Program& p) { Jump(p, &program::ListCursor::FirstPage, Detail::kShow); }
+void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
 
 bool HandleListCursorKey(program::Program& p, const std::string& letter) {
-  p.hold_detail = true;
   const bool shift = p.con.ShiftHeld();
-  bool handled = true;
+  constexpr Detail kKeep = Detail::kKeep;
   if (letter == "u")
-    CursorUp(p);
+    Step(p, &program::ListCursor::Up, kKeep);
   else if (letter == "o")
-    CursorDown(p);
+    Step(p, &program::ListCursor::Down, kKeep);
   else if (letter == "p")
-    shift ? FirstPage(p) : NextPage(p);
+    shift ? Jump(p, &program::ListCursor::FirstPage, kKeep) : Page(p, &program::ListCursor::NextPage, kKeep);
   else if (letter == "n")
-    shift ? LastPage(p) : PreviousPage(p);
+    shift ? Jump(p, &program::ListCursor::LastPage, kKeep) : Page(p, &program::ListCursor::PreviousPage, kKeep);
   else
-    handled = false;
-  p.hold_detail = false;
-  return handled;
+    return false;
+  return true;
 }
 
 }  // namespace browse

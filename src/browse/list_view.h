@@ -22,20 +22,27 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
 // The current-dish fields of a record (numbers right-aligned in their widths); blanks for none.
 program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWidths& w = {});
 
-void DrawListRows(program::Program& p);
-// The record under the list cursor, which also becomes the table's current record; nullopt
-// for an empty list.
-std::optional<store::Dish> DishUnderCursor(program::Program& p);
-// Shows the dish under the cursor as the bar and, unless the detail is held, in the detail
-// area and the current-dish fields. Returns the record it showed (nullopt: an empty list).
-std::optional<store::Dish> RefreshCurrentDish(program::Program& p);
+// Whether drawing the dish under the cursor also shows it in the detail area and the
+// current-dish fields (kShow), or leaves them to an editor that is filling them (kKeep).
+enum class Detail { kShow, kKeep };
+
+// A listed dish may be gone, deleted by another program. The functions below that read it
+// then say so, build the list again and draw it whole, and go on.
+void DrawListRows(program::Program& p, Detail detail = Detail::kShow);
+// The record under the list cursor with its row id, for a command that will write it;
+// nullopt for an empty list, and when it was gone (the list is then built and drawn again).
+std::optional<store::DishRow> DishUnderCursor(program::Program& p);
+// Shows the dish under the cursor as the bar and, with kShow, in the detail area and the
+// current-dish fields. Returns the record it showed; nullopt for an empty list, and when it
+// was gone (the list is then built and drawn again, the cursor on another dish).
+std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail detail = Detail::kShow);
 void DrawDetailArea(program::Program& p);
 void RedrawListFrame(program::Program& p);
 
 // Shows the cursor moved from where it stood before: the bar moves by rewriting two rows'
 // attributes, the page scrolls by one row within the cell screen, and only the new current
 // row is read and printed; a page that moved further is drawn whole.
-void ShowStep(program::Program& p, program::ListPosition before);
+void ShowStep(program::Program& p, program::ListPosition before, Detail detail = Detail::kShow);
 
 void CursorUp(program::Program& p);
 void CursorDown(program::Program& p);

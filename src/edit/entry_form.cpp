@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "edit/form_step.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
 #include "store/dish.h"
@@ -33,11 +35,6 @@ struct FieldSpec {
   const char8_t* keys;
   const char8_t* prompt;
 };
-
-// In the order the form visits them: name, genre, book, page, time, calories, ingredients
-// 1 to 6, memo.
-constexpr int kName = 0, kJanru = 1, kBook = 2, kPage = 3, kJikan = 4, kCal = 5, kFirstIngredient = 6,
-              kMemo = 12, kFields = 13;
 
 const std::array<FieldSpec, kFields>& Fields() {
   constexpr program::FieldWidths w;
@@ -110,14 +107,26 @@ void ShowPrompt(Program& p, const FieldSpec& f) {
 }
 
 // Runs the field's editor, with the input front end on around a Japanese text field.
-std::string EditField(Program& p, const FieldSpec& f, std::string& text) {
+char EditField(Program& p, const FieldSpec& f, std::string& text) {
   const tui::Field place{f.row, f.col, f.width, 0, 6};
   const std::string& keys = Sj(f.keys);
-  if (f.kind == Kind::kNumber) return std::string(1, tui::EditNumber(p.con, place, text, keys));
+  if (f.kind == Kind::kNumber) return tui::EditNumber(p.con, place, text, keys);
   fep::FepOn(p);
   const char letter = tui::EditLine(p.con, place, text, keys);
   fep::FepOff(p);
-  return std::string(1, letter);
+  return letter;
+}
+
+// An accepted field is shown as it now stands; the genre's place also shows the date, which
+// the form does not edit.
+void ShowAccepted(Program& p, const FieldSpec& f, int field, const std::string& text) {
+  p.con.Colour(7);
+  p.con.Locate(f.row, f.col);
+  p.con.Print(text);
+  if (field == kJanru) {
+    p.con.Locate(19, 72);
+    p.con.Print(p.current.hizuke);
+  }
 }
 
 // Numeric fields are offered left-aligned, and a value of 0 as an empty field.
@@ -164,62 +173,10 @@ void Leave(Program& p) {
   fep::FepOff(p);
 }
 
-// One dish from its first field to its saving. False when the user left the form with ESC.
-bool EnterOneDish(Program& p, EntryMode mode) {
-  const auto& fields = Fields();
-  const program::ListPosition remembered = p.list.position();
-  Source src;
-  if (mode == EntryMode::kNew) {
-    p.current = browse::CurrentFields(nullptr, p.widths);
-  } else {
-    src.Set(browse::DishUnderCursor(p));
-  }
-  browse::DrawDetailArea(p);
-
-  int i = kName;
-  for (;;) {
-    const FieldSpec& f = fields[static_cast<size_t>(i)];
-    std::string& text = FieldText(p, i);
-    ShowPrompt(p, f);
-    if (f.kind == Kind::kNumber) PrepareNumber(text, f.width);
-    const std::string offered = f.kind == Kind::kNumber ? tui::AlignRight(text, f.width) : text;
-    std::string letter = EditField(p, f, text);
-    if (f.kind == Kind::kNumber && text != offered) src.untouched[static_cast<size_t>(i - kPage)] = false;
-
-    if (browse::HandleListCursorKey(p, letter)) continue;
-    if (letter == "e") return false;
-    if (letter == "l") {
-      if (i == kName) {
-        // Copies the highlighted dish, every field and its date included.
-        src.Set(browse::RefreshCurrentDish(p));
-        continue;
-      }
-      i = i == kFirstIngredient ? kCal : i - 1;
-      continue;
-    }
-    if (letter == "h") {
-      const bool chosen = Choose(p, f.pick, text);
-      browse::RedrawListFrame(p);
-      if (!chosen) continue;
-    }
-
-    // Accepted (RET, TAB, → at the end of the name, or a choice from the master list).
-    p.con.Colour(7);
-    p.con.Locate(f.row, f.col);
-    p.con.Print(text);
-    if (i == kName && tui::Trim(text).empty()) continue;
-    if (i == kJanru) {
-      p.con.Locate(19, 72);
-      p.con.Print(p.current.hizuke);
-    }
-    if (i < kMemo) {
-      ++i;
-      continue;
-    }
-    break;
-  }
-
-  // Saving.
+// Registers the unknown master entries the fields name, then inserts the dish under a new
+// number or writes it over the row it was read from (target), the list back where it stood.
+void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional<store::DishRow>& target,
+              program::ListPosition remembered) {
   p.con.Colour(7);
   p.con.Locate(23, 7);
   p.con.Print(p.current.memo);
@@ -230,18 +187,81 @@ bool EnterOneDish(Program& p, EntryMode mode) {
   p.msg.ClearLines(24, 24);
 
   if (mode == EntryMode::kNew) {
-    const store::Dish d = BuildRecord(p, HighestNumber(p) + 1, src);
-    p.table->Insert(d);
-    p.list.AppendAndShowLast(d.number);
+    // The number is taken as the dish goes in; 0 when another program has used up the
+    // numbers meanwhile, and the check before the next dish says so.
+    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
+    if (number != 0) p.list.AppendAndShowLast(number);
     p.record_count = p.table->Count();
     browse::DrawListRows(p);
   } else {
     p.list = program::ListCursor(p.list.numbers(), remembered);
-    const store::Dish d = BuildRecord(p, p.list.current_number(), src);
-    browse::RefreshCurrentDish(p);
-    p.table->Update(d);
+    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
+      browse::RefuseChangedElsewhere(p);
+    }
     p.record_count = p.table->Count();
   }
+}
+
+// One dish from its first field to its saving. False when the user left the form with ESC.
+bool EnterOneDish(Program& p, EntryMode mode) {
+  const auto& fields = Fields();
+  const program::ListPosition remembered = p.list.position();
+  Source src;
+  // The dish a modify writes: the row read here, whatever the list shows by the time of the
+  // save or the ← copy brings into the fields.
+  std::optional<store::DishRow> target;
+  if (mode == EntryMode::kNew) {
+    p.current = browse::CurrentFields(nullptr, p.widths);
+  } else {
+    target = browse::DishUnderCursor(p);
+    if (!target) return false;  // gone; the list has been built again
+    // The fields of this read, so what is saved is what was read and then edited.
+    p.current = browse::CurrentFields(&target->dish, p.widths);
+    src.Set(target->dish);
+  }
+  browse::DrawDetailArea(p);
+
+  int i = kName;
+  for (;;) {
+    const FieldSpec& f = fields[static_cast<size_t>(i)];
+    std::string& text = FieldText(p, i);
+    ShowPrompt(p, f);
+    if (f.kind == Kind::kNumber) PrepareNumber(text, f.width);
+    const std::string offered = f.kind == Kind::kNumber ? tui::AlignRight(text, f.width) : text;
+    const char letter = EditField(p, f, text);
+    if (f.kind == Kind::kNumber && text != offered) src.untouched[static_cast<size_t>(i - kPage)] = false;
+
+    FormStep step = StepForm(i, letter, tui::Trim(text).empty());
+    switch (step.action) {
+      case FormAction::kMoveList:
+        browse::HandleListCursorKey(p, std::string(1, letter));
+        continue;
+      case FormAction::kLeave:
+        return false;
+      case FormAction::kCopyShown: {
+        // Copies the highlighted dish, every field and its date included.
+        const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
+        src.Set(shown ? std::optional(shown->dish) : std::nullopt);
+        continue;
+      }
+      case FormAction::kChoose: {
+        const bool chosen = Choose(p, f.pick, text);
+        browse::RedrawListFrame(p);
+        if (!chosen) continue;
+        step = StepForm(i, '\r', tui::Trim(text).empty());
+        break;
+      }
+      case FormAction::kGoTo:
+      case FormAction::kSave:
+        break;
+    }
+    const bool back = letter == 'l';
+    if (!back) ShowAccepted(p, f, i, text);
+    if (step.action == FormAction::kSave) break;
+    i = step.field;
+  }
+
+  SaveDish(p, mode, src, target, remembered);
   return true;
 }
 

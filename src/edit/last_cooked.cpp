@@ -1,5 +1,8 @@
 #include "edit/last_cooked.h"
 
+#include <optional>
+
+#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "tui/numeric_editor.h"
 #include "tui/sjis.h"
@@ -17,6 +20,10 @@ store::Dish WithLastCooked(store::Dish stored, const std::string& hizuke) {
 
 void EnterLastCooked(program::Program& p) {
   if (p.list.empty()) return;
+  // The date goes to the row read here, and only while it is still this dish: another
+  // program may renumber or delete dishes while the date is typed.
+  const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
+  if (!dish) return;  // gone; the list has been built again
   constexpr int kRow = 19, kCol = 72;
   p.con.Colour(7);
   p.con.Locate(kRow, kCol);
@@ -28,10 +35,8 @@ void EnterLastCooked(program::Program& p) {
   const tui::Field field{kRow, kCol, p.widths.hizuke, 0, 6};
   const char ending = tui::EditNumber(p.con, field, date, "zeuodpntlh");
   p.con.ShowCursor(false);
-  if (ending != 'e') {
-    // The dish is found again by its number rather than trusting whatever record the table
-    // last stood on.
-    p.table->Update(WithLastCooked(*browse::DishUnderCursor(p), date));
+  if (ending != 'e' && !p.table->UpdateRow(*dish, WithLastCooked(dish->dish, date))) {
+    browse::RefuseChangedElsewhere(p);
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);

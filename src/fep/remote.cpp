@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "store/fd.h"
+
 namespace fep {
 
 namespace {
 
-// The tool answers with a digit; more than this is not an answer worth keeping.
-constexpr size_t kOutputKept = 64;
+// The tools answer with a digit, an engine name or the list of engines; more than this is no
+// answer worth keeping.
+constexpr size_t kOutputKept = 4096;
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
@@ -75,16 +78,17 @@ std::string FindOnPath(std::string_view path_list, std::string_view name) {
   return "";
 }
 
-RunResult RunBriefly(const std::string& program, const std::vector<std::string>& args,
-                     bool capture, std::chrono::milliseconds limit) {
-  RunResult result;
-  int out[2] = {-1, -1};
-  if (capture && ::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) return result;
+namespace {
 
+// Starts program with the fixed arguments in a process group of its own: standard input and
+// error on /dev/null, standard output on out_fd (or /dev/null when it is -1). The result of
+// posix_spawn.
+int Spawn(const std::string& program, const std::vector<std::string>& args, int out_fd,
+          pid_t& pid) {
   SpawnSetup setup;
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-  if (capture)
-    posix_spawn_file_actions_adddup2(&setup.actions, out[1], 1);
+  if (out_fd >= 0)
+    posix_spawn_file_actions_adddup2(&setup.actions, out_fd, 1);
   else
     posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
@@ -109,19 +113,31 @@ RunResult RunBriefly(const std::string& program, const std::vector<std::string>&
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+}
 
+}  // namespace
+
+RunResult RunBriefly(const std::string& program, const std::vector<std::string>& args,
+                     bool capture, std::chrono::milliseconds limit) {
+  RunResult result;
+  int ends[2] = {-1, -1};
+  if (capture && ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return result;
+  const store::Fd out(ends[0]);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
-  if (capture) ::close(out[1]);
-  if (rc != 0) {
-    if (capture) ::close(out[0]);
-    return result;
+  int rc;
+  {
+    // Our copy of the write end lives only until the child has its own: the pipe must read as
+    // ended once the child and whatever it started are gone.
+    const store::Fd child_out(ends[1]);
+    rc = Spawn(program, args, child_out.get(), pid);
   }
+  if (rc != 0) return result;
   result.started = true;
 
   // Waits on the child's pidfd and its output together; without pidfds (an old kernel, a
   // sandbox) the wait falls back to short naps.
-  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  const store::Fd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   bool out_open = capture;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
@@ -138,12 +154,12 @@ RunResult RunBriefly(const std::string& program, const std::vector<std::string>&
 
     pollfd fds[2];
     nfds_t n = 0;
-    if (pidfd >= 0) fds[n++] = {pidfd, POLLIN, 0};
-    if (out_open) fds[n++] = {out[0], POLLIN, 0};
+    if (pidfd.get() >= 0) fds[n++] = {pidfd.get(), POLLIN, 0};
+    if (out_open) fds[n++] = {out.get(), POLLIN, 0};
     int wait_ms = static_cast<int>(left.count());
-    if (pidfd < 0) wait_ms = std::min(wait_ms, 5);
+    if (pidfd.get() < 0) wait_ms = std::min(wait_ms, 5);
     if (::poll(fds, n, wait_ms) < 0 && errno != EINTR) break;
-    if (out_open) ReadSome(out[0], result.output, out_open);
+    if (out_open) ReadSome(out.get(), result.output, out_open);
   }
 
   if (!result.finished) {
@@ -153,10 +169,8 @@ RunResult RunBriefly(const std::string& program, const std::vector<std::string>&
   }
   // What the tool wrote just before it ended is still in the pipe. Only what is there is
   // read: something the tool left running may hold the pipe open.
-  while (out_open && ReadSome(out[0], result.output, out_open)) {
+  while (out_open && ReadSome(out.get(), result.output, out_open)) {
   }
-  if (capture) ::close(out[0]);
-  if (pidfd >= 0) ::close(pidfd);
   return result;
 }
 

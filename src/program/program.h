@@ -13,6 +13,7 @@
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
+#include "store/run_lock.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
 #include "tui/window.h"
@@ -60,13 +61,16 @@ struct Program {
   std::string title;   // shown centred on row 25
   std::string header;  // the list's column heading, row 2
 
+  // Held for the whole run, so no second run works on this database (the folder's lock is
+  // held by main). Declared before the table: closing a descriptor of the database file drops
+  // every lock SQLite holds on it, so the table must be closed first.
+  store::RunLock table_lock;
   std::unique_ptr<store::DishTable> table;
   int record_count = 0;
 
   ListCursor list;  // the dish numbers shown, in number order, with page top and cursor row
   store::Conditions conditions;
   CurrentDish current;
-  bool hold_detail = false;
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N

@@ -52,6 +52,10 @@ Status Refusal(const std::string& what) { return Status::Error(what + Sj(u8" 何
 
 CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit) {
   if (table.CurrentIndexName() != "Normal") table.SetIndex("Normal");
+  // Dishes go in as they are read; a fault leaves before Commit, and the transaction takes
+  // back every dish already inserted. It begins before the highest number is read: another
+  // writer (the sqlite3 shell) cannot add a dish between, so no number is given twice.
+  DishTable::Transaction work(table);
   table.MoveLast();
   int highest = 0, check = 0;
   if (!table.AtEnd()) {
@@ -61,9 +65,6 @@ CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit) {
   }
   const int before = table.Count();
 
-  // Dishes go in as they are read; a fault leaves before Commit, and the transaction takes
-  // back every dish already inserted.
-  DishTable::Transaction work(table);
   CsvImport result;
   const csv::Encoding encoding = csv::DetectEncoding(bytes);
   std::string_view text = bytes.substr(encoding.skip);

@@ -245,6 +245,8 @@ struct DishTable::Impl {
   std::array<IndexStatements, 2> moves;
   SqliteStmt number_in_order;
   SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
+  // What UpdateRow and DeleteRow check, and the highest number InsertNext continues from.
+  SqliteStmt row_key, highest;
   // The walk of ForEachNumber: the numbers alone come from the index "Normal" without
   // touching the table.
   SqliteStmt walk_numbers;
@@ -301,6 +303,8 @@ struct DishTable::Impl {
           std::string("UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY ") +
           kIndexes[1].order + ") AS n FROM MN) AS r WHERE MN.rowid = r.id AND MN.NUMBER IS NOT r.n");
       remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
+      row_key = Prepare("SELECT NUMBER, MIZORAN FROM MN WHERE rowid = ?1");
+      highest = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER DESC, rowid DESC LIMIT 1");
       begin = Prepare("BEGIN IMMEDIATE");
       commit = Prepare("COMMIT");
       rollback = Prepare("ROLLBACK");
@@ -525,6 +529,11 @@ struct DishTable::Impl {
   }
   // DishTable::Insert and InsertNormalized.
   void Insert(const Dish& d, bool normalized);
+  // Whether row read.rowid still holds the number and name of the read, compared as Read
+  // gives them: a name another tool stored as TEXT or unpadded still matches what was shown.
+  bool StillHolds(const DishRow& read) const;
+  // The NUMBER of the last record in "Normal" order, as Read gives it; 0 for an empty table.
+  int Highest() const;
   // Back to the browsing cache when the transaction has ended; a failure here loses nothing.
   void BrowsingCache() {
     if (!writing_cache) return;
@@ -605,6 +614,11 @@ void DishTable::FindByNumber(int n) {
 
 Dish DishTable::Read() const { return impl_->Decode(impl_->Existing("読む")); }
 
+DishRow DishTable::ReadRow() const {
+  const Row& r = impl_->Existing("読む");
+  return DishRow{r.rowid, impl_->Decode(r)};
+}
+
 void DishTable::Insert(const Dish& d) { impl_->Insert(d, false); }
 void DishTable::InsertNormalized(const Dish& d) { impl_->Insert(d, true); }
 
@@ -649,6 +663,86 @@ void DishTable::Delete() {
   }
   // The batch stays right: it holds only the rows after this one, and they are all still there.
   impl_->deleted = true;
+}
+
+bool DishTable::Impl::StillHolds(const DishRow& read) const {
+  StatementUse use(row_key);
+  Check(sqlite3_bind_int64(use.get(), 1, read.rowid));
+  if (!Step(use)) return false;
+  Row r;
+  CaptureColumn(use.get(), 0, r, kNumber);
+  CaptureColumn(use.get(), 1, r, kMizoran);
+  const Cell& number = r.cells[kNumber];
+  const int name_type = r.cells[kMizoran].type;
+  if (number.type != SQLITE_INTEGER || number.i != read.dish.number) return false;
+  if (name_type != SQLITE_BLOB && name_type != SQLITE_TEXT) return false;
+  std::string name(r.Bytes(kMizoran));
+  tui::FitInPlace(name, kNameWidth);
+  return name == read.dish.mizoran;
+}
+
+int DishTable::Impl::Highest() const {
+  StatementUse use(highest);
+  if (!Step(use)) return 0;
+  Row r;
+  r.rowid = sqlite3_column_int64(use.get(), 0);
+  CaptureColumn(use.get(), 1, r, kNumber);
+  return Int(r, kNumber);
+}
+
+namespace {
+
+// Runs f in a BEGIN IMMEDIATE transaction: the one open, or one of its own, committed when f
+// returns and rolled back when it throws.
+template <class F>
+auto Immediately(DishTable& table, bool in_transaction, F f) {
+  if (in_transaction) return f();
+  DishTable::Transaction work(table);
+  const auto result = f();
+  work.Commit();
+  return result;
+}
+
+}  // namespace
+
+bool DishTable::UpdateRow(const DishRow& read, const Dish& d) {
+  Impl& t = *impl_;
+  const Row row = t.Encode(d, read.rowid);
+  const bool written = Immediately(*this, t.in_transaction, [&] {
+    if (!t.StillHolds(read)) return false;
+    StatementUse use(t.update);
+    t.BindRecord(use.get(), row);
+    t.Check(sqlite3_bind_int64(use.get(), kColumns + 1, row.rowid));
+    t.Step(use);
+    return true;
+  });
+  // The fetched rows may hold the record as it was.
+  t.ClearPosition();
+  return written;
+}
+
+bool DishTable::DeleteRow(const DishRow& read) {
+  Impl& t = *impl_;
+  const bool deleted = Immediately(*this, t.in_transaction, [&] {
+    if (!t.StillHolds(read)) return false;
+    StatementUse use(t.remove);
+    t.Check(sqlite3_bind_int64(use.get(), 1, read.rowid));
+    t.Step(use);
+    return true;
+  });
+  t.ClearPosition();
+  return deleted;
+}
+
+int DishTable::InsertNext(Dish d) {
+  Impl& t = *impl_;
+  return Immediately(*this, t.in_transaction, [&] {
+    const int highest = t.Highest();
+    if (highest >= kMaxInt) return 0;
+    d.number = highest + 1;
+    t.Insert(d, false);
+    return d.number;
+  });
 }
 
 void DishTable::ForEachNumber(const std::function<bool(int number)>& f) {

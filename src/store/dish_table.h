@@ -30,6 +30,12 @@ class StoreError : public std::runtime_error {
   std::string file_, reason_;
 };
 
+// A record as read, with the row it was read from: what UpdateRow and DeleteRow name.
+struct DishRow {
+  long long rowid = 0;
+  Dish dish;
+};
+
 class DishTable {
  public:
   // Creates a new database file with the empty table and both indexes. Fails when a file of
@@ -60,6 +66,8 @@ class DishTable {
 
   // The record at the position; the position does not move. Throws when AtEnd.
   Dish Read() const;
+  // The same with its row id.
+  DishRow ReadRow() const;
   // Adds a record. Leaves the position where it was (callers move before the next read).
   void Insert(const Dish& d);
   // The same for a dish whose texts are at their widths as Normalize leaves them (an import's
@@ -68,6 +76,19 @@ class DishTable {
   // Replaces / removes the record at the position.
   void Update(const Dish& d);
   void Delete();
+
+  // Another program (the sqlite3 shell) may write the table between a read and the write that
+  // follows it. These write the row that was read, and only while it still holds the number
+  // and name the read gave (as Read gives them): false, writing nothing, when another writer
+  // has renumbered, renamed or deleted it meanwhile. The check and the write are one
+  // transaction (the open Transaction, or their own). Both leave no position.
+  bool UpdateRow(const DishRow& read, const Dish& d);
+  bool DeleteRow(const DishRow& read);
+  // Adds d under the number after the highest in the table. The highest is read and the
+  // record inserted in one BEGIN IMMEDIATE transaction (the open Transaction, or its own), so
+  // no other writer can give the same number in between. Returns the number given, or 0,
+  // adding nothing, when the highest is 32767 already. Leaves the position where it was.
+  int InsertNext(Dish d);
 
   int Count() const;
 

@@ -34,6 +34,7 @@ struct RunOptions {
   std::string script_path;  // empty: keys.txt of the folder, holding the keys given
   bool broken_stdout = false;  // standard output a pipe nobody reads: every write fails
   bool as_nobody = false;   // run as an unprivileged user (root reads every file)
+  std::string binary;       // empty: the one just built
 };
 
 // Runs bansan --script in the folder like Folder::Script, with what that cannot do: a failing
@@ -44,7 +45,8 @@ Outcome RunBansan(Folder& f, const std::string& keys, std::vector<std::string> a
   f.dir().Write("keys.txt", keys);
   const std::string script =
       options.script_path.empty() ? f.dir().File("keys.txt") : options.script_path;
-  args.insert(args.begin(), {BANSAN_BINARY, "--script", script, "--clock", "2026-12-20 10:00:00"});
+  args.insert(args.begin(), {options.binary.empty() ? BANSAN_BINARY : options.binary, "--script", script,
+                             "--clock", "2026-12-20 10:00:00"});
   const std::string out_path = f.dir().File(".out"), err_path = f.dir().File(".err");
   int pipe_ends[2];
   if (options.broken_stdout && pipe(pipe_ends) != 0) return {};
@@ -83,6 +85,34 @@ Outcome RunBansan(Folder& f, const std::string& keys, std::vector<std::string> a
   std::remove(out_path.c_str());
   std::remove(err_path.c_str());
   return o;
+}
+
+// A copy of the program that the unprivileged user can run, in bin: the build may lie in a
+// folder only its owner can enter (a home folder of mode 0700, a mktemp -d folder). Empty, with
+// the reason in why, when that user cannot run it there either.
+std::string CopyForNobody(const testing_support::TempDir& bin, std::string& why) {
+  const std::string copy = bin.File("bansan");
+  std::error_code ec;
+  fs::copy_file(BANSAN_BINARY, copy, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec, ec);
+  if (!ec) fs::permissions(bin.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, ec);
+  if (ec) {
+    why = "cannot copy the program to " + copy + ": " + ec.message();
+    return "";
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(access(copy.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "user 65534 cannot run " + copy + " (is " + bin.path() + " in a private folder, or on a noexec file system?)";
+    return "";
+  }
+  return copy;
 }
 
 // Runs the sqlite3 shell on a file of the folder, as the README invites the user to.
@@ -195,7 +225,15 @@ TEST(Hostile, AConfigurationWithoutReadPermissionIsReportedAndLeftAlone) {
   f.WriteSjisLines("MIZORAN.CFG", {"MIZORANFILE = MINE.MIZ"});
   fs::permissions(f.dir().File("MIZORAN.CFG"), fs::perms::none);
   fs::permissions(f.path(), fs::perms::all);
-  Outcome run = RunBansan(f, "<SNAP> <RET> <SNAP> <ESC> <RET>", {}, {.script_path = "", .broken_stdout = false, .as_nobody = geteuid() == 0});
+  RunOptions as;
+  testing_support::TempDir bin;
+  if (geteuid() == 0) {
+    std::string why;
+    as.binary = CopyForNobody(bin, why);
+    if (as.binary.empty()) GTEST_SKIP() << why;
+    as.as_nobody = true;
+  }
+  Outcome run = RunBansan(f, "<SNAP> <RET> <SNAP> <ESC> <RET>", {}, as);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("[RET:確認] MIZORAN.CFG を読めません(読む許可がありません) 既定の設定で続けます."),
             std::string::npos)
@@ -275,7 +313,7 @@ TEST(Hostile, RowsThatNoDishCanHoldEndTheRunWithTheirPlaceAndLeaveTheFile) {
 TEST(ScriptModeHostile, AKeyFileThatIsAFolderIsAScriptError) {
   Folder f;
   fs::create_directory(f.dir().File("keys"));
-  Outcome o = RunBansan(f, "", {}, {.script_path = f.dir().File("keys"), .broken_stdout = false, .as_nobody = false});
+  Outcome o = RunBansan(f, "", {}, {.script_path = f.dir().File("keys"), .broken_stdout = false, .as_nobody = false, .binary = ""});
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.err.find("keys を読めません(フォルダです)"), std::string::npos) << o.err;
   EXPECT_TRUE(o.out.empty());
@@ -285,7 +323,7 @@ TEST(ScriptModeHostile, AKeyFileThatIsAFolderIsAScriptError) {
 // The snapshots are what a test compares; when they cannot be written the run has failed.
 TEST(ScriptModeHostile, SnapshotsThatCannotBeWrittenFailTheRun) {
   Folder f;
-  Outcome o = RunBansan(f, "<SNAP>", {}, {.script_path = "", .broken_stdout = true, .as_nobody = false});
+  Outcome o = RunBansan(f, "<SNAP>", {}, {.script_path = "", .broken_stdout = true, .as_nobody = false, .binary = ""});
   EXPECT_NE(o.status, 0);
   EXPECT_NE(o.err.find("標準出力に書き込めません"), std::string::npos) << o.err;
 }

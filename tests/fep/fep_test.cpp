@@ -21,6 +21,7 @@
 #include "fep/remote.h"
 #include "support/temp_dir.h"
 #include "tui/script_console.h"
+#include "tui/sjis.h"
 
 namespace fep {
 namespace {
@@ -35,6 +36,8 @@ using Lines = std::vector<std::string>;
 class FepTest : public ::testing::Test {
  protected:
   FepTest() {
+    // A fake that is only slow to start on a busy machine must not count as hanging.
+    p_.fep.limit = 10s;
     std::filesystem::create_directory(bin_);
     const char* old = std::getenv("PATH");
     old_path_ = old == nullptr ? "" : old;
@@ -61,13 +64,190 @@ class FepTest : public ::testing::Test {
     return calls;
   }
 
+  // The fake ibus: "engine" alone prints the engine in the state file, "engine NAME" puts
+  // NAME there. The fake gsettings prints the preload file. Both log as the fcitx fakes do,
+  // their name first; they find sh's own commands whatever PATH the test gives.
+  void Ibus(const std::string& engine, const std::string& preload) {
+    const std::string log = dir_.File("log");
+    State(engine + "\n");
+    dir_.Write("preload", preload);
+    Script("ibus", "printf 'ibus|' >> " + log + "\nfor a; do printf '%s|' \"$a\"; done >> " + log +
+                       "\necho >> " + log + "\n[ \"$*\" = engine ] && { read -r e < " +
+                       dir_.File("state") + "; echo \"$e\"; }\n[ $# -eq 2 ] && echo \"$2\" > " +
+                       dir_.File("state") + "\nexit 0\n");
+    Script("gsettings", "printf 'gsettings|' >> " + log + "\nfor a; do printf '%s|' \"$a\"; done >> " +
+                            log + "\necho >> " + log + "\nread -r l < " + dir_.File("preload") +
+                            "\necho \"$l\"\n");
+  }
+  // Only the fakes' folder: a real input-method tool of the tester's must not be found.
+  void UseBinOnly() { ::setenv("PATH", bin_.c_str(), 1); }
+  std::string Engine() {
+    std::string e = dir_.Read("state");
+    return e.substr(0, e.find('\n'));
+  }
+
   TempDir dir_;
   std::string bin_ = dir_.File("bin");
   std::string old_path_;
   std::ostringstream out_;
-  tui::ScriptConsole con_{{}, std::nullopt, false, out_};
+  // A snapshot and one key, for the one notice that waits for a key.
+  std::vector<tui::ScriptStep> steps_{{tui::ScriptStep::Kind::kSnap, "", 0},
+                                      {tui::ScriptStep::Kind::kKey, "x", 0}};
+  tui::ScriptConsole con_{steps_, std::nullopt, false, out_};
   program::Program p_{con_};
 };
+
+constexpr const char* kPreloadCall = "gsettings|get|org.freedesktop.ibus.general|preload-engines|";
+
+TEST_F(FepTest, IbusGoesFromTheLayoutToTheFirstInputMethodAndBack) {
+  Ibus("xkb:jp::jpn", "['xkb:jp::jpn', 'xkb:us::eng', 'mozc-jp', 'anthy']\n");
+  UseBinOnly();
+  p_.settings.fep = "ON";
+
+  FepOn(p_);
+  EXPECT_EQ(Engine(), "mozc-jp");
+  EXPECT_TRUE(p_.fep.on);
+  FepControl(p_, "SAVE");  // an input method: on
+  FepOff(p_);
+  EXPECT_EQ(Engine(), "xkb:jp::jpn");
+  FepControl(p_, "SAVE2");  // a layout: off
+  FepOff(p_);               // off already: only asked
+  State("anthy\n");        // switched by hand
+  FepOn(p_);                // on already: only asked
+  FepOff(p_);               // back to the layout ON left
+  EXPECT_EQ(Engine(), "xkb:jp::jpn");
+
+  EXPECT_EQ(Calls(), (Lines{"ibus|engine|", kPreloadCall, "ibus|engine|mozc-jp|", "ibus|engine|",
+                            "ibus|engine|", "ibus|engine|xkb:jp::jpn|", "ibus|engine|", "ibus|engine|",
+                            "ibus|engine|", "ibus|engine|", "ibus|engine|xkb:jp::jpn|"}));
+  EXPECT_EQ(p_.fep.saved1, 1);
+  EXPECT_EQ(p_.fep.saved2, -1);
+  EXPECT_FALSE(p_.fep.on);
+}
+
+TEST_F(FepTest, IbusOffWithNothingRememberedChoosesTheFirstLayout) {
+  // FEP = OFF never switches on; an input method the user switched on is still switched off.
+  Ibus("mozc-jp", "['mozc-jp', 'xkb:us::eng', 'xkb:jp::jpn']\n");
+  UseBinOnly();
+  p_.settings.fep = "OFF";
+  FepOn(p_);
+  FepOff(p_);
+  EXPECT_EQ(Engine(), "xkb:us::eng");
+  EXPECT_EQ(Calls(), (Lines{"ibus|engine|", kPreloadCall, "ibus|engine|xkb:us::eng|"}));
+}
+
+TEST_F(FepTest, IbusWithoutAnInputMethodToChooseStaysOnTheLayout) {
+  for (const char* preload : {"['xkb:jp::jpn']\n", "@as []\n", "not a list\n"}) {
+    SCOPED_TRACE(preload);
+    std::filesystem::remove(dir_.File("log"));
+    p_.fep = {};
+    Ibus("xkb:jp::jpn", preload);
+    UseBinOnly();
+    p_.settings.fep = "ON";
+    FepOn(p_);
+    EXPECT_EQ(Engine(), "xkb:jp::jpn");
+    EXPECT_EQ(Calls(), (Lines{"ibus|engine|", kPreloadCall}));
+    EXPECT_FALSE(p_.fep.on);
+  }
+}
+
+TEST_F(FepTest, IbusCountsOnlyWhenItNamesTheEngine) {
+  // As ibus answers when its daemon is not running: an error and no engine.
+  Script("ibus", "echo \"$*\" >> " + dir_.File("log") + "\nexit 1\n");
+  UseBinOnly();
+  p_.settings.fep = "ON";
+  FepOn(p_);
+  FepOff(p_);
+  EXPECT_EQ(Calls(), (Lines{"engine"}));
+  EXPECT_EQ(p_.fep.remote, "");
+}
+
+TEST_F(FepTest, FcitxComesBeforeIbus) {
+  Ibus("xkb:jp::jpn", "['mozc-jp']\n");
+  Tool("fcitx-remote");
+  UseBinOnly();
+  p_.settings.fep = "ON";
+  FepOn(p_);
+  EXPECT_EQ(Calls(), (Lines{"-o|"}));
+}
+
+// A tool that never answers is waited for once: every later command sends nothing, and the
+// message line says so once, until the next key.
+TEST_F(FepTest, ToolThatDoesNotAnswerIsGivenUpForTheRun) {
+  struct Case {
+    const char* tool;
+    const char* fep;
+  };
+  const std::string log = dir_.File("log");
+  const std::string hang = "echo \"$*\" >> " + log + "\nexec /bin/sleep 5\n";
+  const Case cases[] = {
+      {"fcitx5-remote", "OFF"},
+      {"fcitx5-remote", "ON"},
+      {"ibus", "ON"},  // already while it is looked for
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " FEP=" + c.fep);
+    std::filesystem::remove_all(bin_);
+    std::filesystem::create_directory(bin_);
+    std::filesystem::remove(log);
+    std::ostringstream out;
+    tui::ScriptConsole con(steps_, std::nullopt, false, out);
+    program::Program p(con);
+    p.fep.limit = 300ms;
+    p.settings.fep = c.fep;
+    p.settings.alarm = "ON";
+    p.msg.ShowMessage("10prompt", 24, 7, 4);
+    con.Locate(19, 7);
+    Script(c.tool, hang);
+    UseBinOnly();
+
+    for (int field = 0; field < 5; ++field) {
+      FepOn(p);
+      FepOff(p);
+    }
+    FepControl(p, "SAVE");
+    FepControl(p, "LOAD");
+
+    // One call (none logged when a busy machine killed it before its first line).
+    EXPECT_LE(Calls().size(), 1u);
+    EXPECT_TRUE(p.fep.gave_up);
+    EXPECT_FALSE(p.fep.on);
+    // The notice was on row 24 (the snapshot taken while it waited); the key took it away,
+    // and the row and the cursor are as they were.
+    const std::string snap = out.str();
+    EXPECT_NE(snap.find("入力方式の切替を止めました(応答がありません)."), std::string::npos) << snap;
+    EXPECT_EQ(con.screen().RowText(24).substr(0, 6), "prompt");
+    EXPECT_EQ(con.cursor_row(), 19);
+    EXPECT_EQ(con.cursor_col(), 7);
+    EXPECT_EQ(con.beeps(), 1);
+  }
+}
+
+TEST(ParseEngineListTest, ReadsTheListGsettingsPrints) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    Names names;
+  };
+  const Case cases[] = {
+      {"['xkb:jp::jpn', 'mozc-jp']\n", {"xkb:jp::jpn", "mozc-jp"}},
+      {"['anthy']", {"anthy"}},
+      {"  [ 'a' ,'b'  ]  \r\n", {"a", "b"}},
+      {"@as []\n", {}},
+      {"[]", {}},
+      {R"(["it's", 'x\'y', 'back\\slash'])", {"it's", "x'y", "back\\slash"}},
+      {"['', '-h', 'kkc']", {"kkc"}},  // no engine, an option: left out
+      // Not such a list: nothing at all, rather than a guess.
+      {"", {}},
+      {"No such schema “org.freedesktop.ibus.general”\n", {}},
+      {"['mozc-jp'", {}},
+      {"['mozc-jp]", {}},
+      {"['a' 'b']", {}},
+      {"['a'] trailing", {}},
+      {"[mozc-jp]", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseEngineList(c.text), c.names) << c.text;
+}
 
 TEST_F(FepTest, CommandsSendTheirArgumentsAndHonourTheSetting) {
   Tool("fcitx5-remote");

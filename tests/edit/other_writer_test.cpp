@@ -1,0 +1,191 @@
+// Another program (the sqlite3 shell) writes the database while a command has a dish in hand:
+// the command writes the row it read or nothing, never another dish, and a listed dish that
+// vanished rebuilds the list instead of ending the run.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browse/build_dish_list.h"
+#include "browse/delete_renumber.h"
+#include "browse/list_view.h"
+#include "edit/entry_form.h"
+#include "edit/last_cooked.h"
+#include "support/dish_fixture.h"
+#include "support/temp_dir.h"
+#include "tui/key_console.h"
+#include "tui/window.h"
+
+namespace edit {
+namespace {
+
+using tui::J;
+namespace key = tui::key;
+
+const std::string kRet = key::kRet;
+// Never a key of these commands: where it stands in the keys, the other program writes.
+const std::string kOtherWrites = key::Special(key::kF1 + 9);
+
+class OtherWriterConsole : public tui::KeyConsole {
+ public:
+  std::function<void()> other;
+  std::string PollKey() override {
+    std::string k = KeyConsole::PollKey();
+    if (k != kOtherWrites) return k;
+    other();
+    return "";
+  }
+  // Whether row 24 showed the text at some poll.
+  bool Showed(const std::string& sjis) const {
+    for (const Seen& s : seen())
+      if (tui::Cells(s.screen, 24, 1, 80).find(sjis) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Each row by its row id: "NUMBER name date".
+using Rows = std::map<long long, std::string>;
+
+// Dishes A, B and C numbered 1, 2, 3 (row ids 1, 2, 3), listed, the cursor on A.
+class Ledger {
+ public:
+  Ledger() {
+    config::ApplyDefaults(p.settings);
+    p.palette.Set("COLOR");
+    p.windows.SetColours(tui::WindowColoursFor(p.palette));
+    store::DishTable::Create(path_);
+    p.table = std::make_unique<store::DishTable>(path_);
+    for (int i = 1; i <= 3; ++i) p.table->Insert(testing_support::RawDish(i, std::string(1, char('A' + i - 1))));
+    p.record_count = 3;
+    browse::BuildDishList(p, 24);
+    browse::DrawListRows(p);
+    sqlite3_open(path_.c_str(), &other_);
+  }
+  ~Ledger() { sqlite3_close(other_); }
+
+  void OtherWrites(const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(other_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  Rows Read() {
+    Rows rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(other_,
+                       "SELECT rowid, NUMBER || ' ' || rtrim(CAST(MIZORAN AS TEXT)) || ' ' || "
+                       "CAST(HIZUKE AS TEXT) FROM MN",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      rows[sqlite3_column_int64(s, 0)] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    return rows;
+  }
+
+  testing_support::TempDir dir{true};  // the master lists are read from the current folder
+  OtherWriterConsole con;
+  program::Program p{con};
+
+ private:
+  std::string path_ = dir.File("MIZORAN.MIZ");
+  sqlite3* other_ = nullptr;
+};
+
+std::vector<tui::KeyConsole::Key> Keys(const std::vector<std::string>& keys) {
+  std::vector<tui::KeyConsole::Key> out;
+  for (const auto& k : keys) out.push_back({k});
+  return out;
+}
+
+TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
+  struct Command {
+    const char* what;
+    std::vector<std::string> keys;  // the other program writes at kOtherWrites; a last RET
+                                    // acknowledges a refusal
+    std::function<void(program::Program&)> run;
+    std::optional<std::string> row1_after;  // what a save leaves in row 1 (nullopt: deleted)
+  };
+  std::vector<std::string> modify = {key::Special(key::kClr), "X", kOtherWrites};
+  modify.insert(modify.end(), 13, kRet);  // name to memo; then the save
+  modify.push_back(kRet);
+  const Command commands[] = {
+      {"modify", modify, ModifyDish, "1 X       "},
+      {"date", {"9", "3", "0", "5", "1", "2", kOtherWrites, kRet, kRet}, EnterLastCooked, "1 A 930512"},
+      {"delete", {kOtherWrites, kRet, kRet}, browse::DeleteDish, std::nullopt},
+  };
+  struct Change {
+    const char* what;
+    const char* sql;
+    bool refused;
+  } const changes[] = {
+      {"renumbered", "UPDATE MN SET NUMBER = 4 - NUMBER", true},
+      {"renamed", "UPDATE MN SET MIZORAN = CAST('Z' AS BLOB) WHERE rowid = 1", true},
+      {"deleted", "DELETE FROM MN WHERE rowid = 1", true},
+      // The name as another tool stores it (TEXT, unpadded) reads as the name shown.
+      {"name stored as text", "UPDATE MN SET MIZORAN = 'A' WHERE rowid = 1", false},
+      {"another dish renumbered", "UPDATE MN SET NUMBER = 7 WHERE rowid = 3", false},
+  };
+  const std::string refusal = J(u8"[RET:確認] 他で変更されたため保存しません.");
+  for (const Command& c : commands) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(c.what) + ", " + change.what);
+      Ledger l;
+      Rows changed;
+      l.con.other = [&] {
+        l.OtherWrites(change.sql);
+        changed = l.Read();
+      };
+      l.con.Type(Keys(c.keys));
+      c.run(l.p);
+      Rows after = l.Read();
+      EXPECT_EQ(l.con.Showed(refusal), change.refused);
+      if (change.refused) {
+        EXPECT_EQ(after, changed);
+        // The list is built anew from the table.
+        EXPECT_EQ(l.p.list.count(), static_cast<int>(after.size()));
+        continue;
+      }
+      if (c.row1_after) {
+        EXPECT_EQ(after[1], *c.row1_after);
+      } else {
+        EXPECT_EQ(after.count(1), 0u);
+      }
+      after.erase(1);
+      changed.erase(1);
+      EXPECT_EQ(after, changed);
+    }
+  }
+}
+
+TEST(OtherWriter, ADishDeletedUnderTheCursorRebuildsTheList) {
+  const std::string gone = J(u8"[RET:確認] 他で削除された献立です. 一覧を作り直します.");
+  {
+    SCOPED_TRACE("list screen");
+    Ledger l;
+    l.OtherWrites("DELETE FROM MN WHERE NUMBER = 2");
+    l.con.Type(Keys({kRet}));
+    browse::CursorDown(l.p);
+    EXPECT_TRUE(l.con.Showed(gone));
+    EXPECT_EQ(l.p.list.numbers(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(l.p.list.current_number(), 3);
+    EXPECT_EQ(l.p.current.name.substr(0, 2), "C ");
+    EXPECT_EQ(l.p.record_count, 2);
+  }
+  {
+    // ↓ in the form moves the list onto the vanished dish: the fields being typed stay.
+    SCOPED_TRACE("entry form");
+    Ledger l;
+    l.con.other = [&] { l.OtherWrites("DELETE FROM MN WHERE NUMBER = 2"); };
+    std::vector<std::string> keys = {key::Special(key::kClr), "X", kOtherWrites, key::Special(key::kDown), kRet};
+    keys.insert(keys.end(), 13, kRet);
+    l.con.Type(Keys(keys));
+    ModifyDish(l.p);
+    EXPECT_TRUE(l.con.Showed(gone));
+    EXPECT_EQ(l.Read(), (Rows{{1, "1 X       "}, {3, "3 C       "}}));
+  }
+}
+
+}  // namespace
+}  // namespace edit

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "bench.h"
-#include "browse/find.h"
+#include "edit/find.h"
 #include "store/dish_find.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
@@ -47,7 +47,7 @@ void Find(const Setup& s) {
       store::DishTable table(db);
       const auto find_start = Stopwatch::now();
       const std::vector<int> found = store::NumbersHolding(table, tui::FindKey(typed));
-      entry = browse::NextFound(list, 1, found, true);
+      entry = edit::NextFound(list, 1, found, true);
       find_ms = MsSince(find_start);
     }
     const double ours_ms = MsSince(start);

@@ -6,7 +6,7 @@
 #include "app/menu_bar.h"
 #include "app/run.h"
 #include "browse/delete_renumber.h"
-#include "browse/find.h"
+#include "edit/find.h"
 #include "browse/list_view.h"
 #include "edit/conditions.h"
 #include "edit/entry_form.h"
@@ -56,9 +56,9 @@ std::span<const KeyBinding> KeyTable() {
       {"b", Held::kNone, edit::ClearBookCondition, true, u8"b", u8"ブックの条件を解除"},
       {"z", Held::kNone, edit::ClearZairyouCondition, true, u8"z", u8"材料の条件を解除"},
       {"a", Held::kNone, edit::ClearAllConditions, true, u8"a", u8"すべての条件を解除"},
-      {"/", Held::kNone, browse::FindCommand, true, u8"/", u8"献立を探す（献立名・ジャンル・ブック・材料・備考）"},
-      {"n", Held::kNone, browse::FindNext, true, u8"n", u8"次の献立を探す"},
-      {"N", Held::kNone, browse::FindPrevious, true, u8"N", u8"前の献立を探す"},
+      {"/", Held::kNone, edit::FindCommand, true, u8"/", u8"献立を探す（献立名・ジャンル・ブック・材料・備考）"},
+      {"n", Held::kNone, edit::FindNext, true, u8"n", u8"次の献立を探す"},
+      {"N", Held::kNone, edit::FindPrevious, true, u8"N", u8"前の献立を探す"},
       {F(1), Held::kNone, OpenMenu<1>, false, u8"F1", u8"献立メニュー"},
       {F(2), Held::kNone, OpenMenu<2>, false, u8"F2", u8"表示メニュー"},
       {F(3), Held::kNone, OpenMenu<3>, false, u8"F3", u8"保守メニュー"},

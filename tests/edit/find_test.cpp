@@ -1,10 +1,10 @@
-#include "browse/find.h"
+#include "edit/find.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace browse {
+namespace edit {
 namespace {
 
 TEST(NextFound, ForwardAndBackRoundTheListsEnd) {
@@ -33,4 +33,4 @@ TEST(NextFound, ForwardAndBackRoundTheListsEnd) {
 }
 
 }  // namespace
-}  // namespace browse
+}  // namespace edit

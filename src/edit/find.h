@@ -1,13 +1,14 @@
 // The find of the list screen: / asks for a text on row 24 and puts the cursor on the next
 // dish of the list that holds it in any of its texts, n and N look again forward and back.
-// The list and its conditions stay as they are; only the cursor moves.
+// The list and its conditions stay as they are; only the cursor moves. It lives beside the
+// dish-name condition, whose field it types in the same way.
 #pragma once
 
 #include <vector>
 
 #include "program/program.h"
 
-namespace browse {
+namespace edit {
 
 // The entry (1-based) of the list of dish numbers after entry `from` (forward) or before it,
 // going round the list's end, whose number is in found (ascending); `from` itself is tried
@@ -21,4 +22,4 @@ void FindCommand(program::Program& p);
 void FindNext(program::Program& p);
 void FindPrevious(program::Program& p);
 
-}  // namespace browse
+}  // namespace edit

@@ -1,4 +1,4 @@
-#include "browse/find.h"
+#include "edit/find.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +11,7 @@
 #include "tui/sjis.h"
 #include "tui/text.h"
 
-namespace browse {
+namespace edit {
 
 namespace {
 
@@ -33,7 +33,7 @@ void Find(program::Program& p, bool forward) {
   }
   const program::ListPosition before = p.list.position();
   p.list.MoveTo(k);
-  ShowStep(p, before);
+  browse::ShowStep(p, before);
 }
 
 }  // namespace
@@ -66,4 +66,4 @@ void FindCommand(program::Program& p) {
 void FindNext(program::Program& p) { Find(p, true); }
 void FindPrevious(program::Program& p) { Find(p, false); }
 
-}  // namespace browse
+}  // namespace edit

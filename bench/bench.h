@@ -61,10 +61,18 @@ void CsvExport(const Setup& s);
 void NameSearch(const Setup& s);
 // The program's CSV import, in script mode, on files that once cost many times their size.
 void CsvImportMemory(const Setup& s);
+// bench_history.cpp: F5 and back against the sqlite3 tool's date sort; a version-1 file
+// brought forward at start-up against the start-up on a version-2 file.
+void LongestAgoOrder(const Setup& s);
+void Migration(const Setup& s);
+// Sort and renumber of the file Migration brought forward, its history moving with the dishes.
+void RenumberWithHistory(const Setup& s);
 // bench_find.cpp: the find of the list screen.
 void Find(const Setup& s);
 // bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.
 void PickListKeys(const Setup& s);
 void MenuKeys(const Setup& s);
+// bench_week.cpp: F8's shopping list of 100 marked dishes.
+void ShoppingList(const Setup& s);
 
 }  // namespace bench

@@ -414,6 +414,9 @@ int main(int argc, char** argv) {
         {"down key", bench::DownKey},     {"peak memory", bench::PeakMemory},
         {"K search", bench::NameSearch},  {"CSV export", bench::CsvExport},
         {"CSV import", bench::CsvImport}, {"pick list keys", bench::PickListKeys},
+        {"F5 and back", bench::LongestAgoOrder}, {"version-1 start-up", bench::Migration},
+        {"sort and renumber with the history", bench::RenumberWithHistory},
+        {"F8 shopping list", bench::ShoppingList},
         {"find", bench::Find},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.

@@ -6,10 +6,13 @@
 #include "app/menu_bar.h"
 #include "app/run.h"
 #include "browse/delete_renumber.h"
+#include "browse/list_order.h"
 #include "edit/find.h"
 #include "browse/list_view.h"
 #include "edit/conditions.h"
+#include "edit/cooking_history.h"
 #include "edit/entry_form.h"
+#include "exchange/shopping_command.h"
 #include "tui/keys.h"
 
 namespace app {
@@ -59,10 +62,15 @@ std::span<const KeyBinding> KeyTable() {
       {"/", Held::kNone, edit::FindCommand, true, u8"/", u8"献立を探す（献立名・ジャンル・ブック・材料・備考）"},
       {"n", Held::kNone, edit::FindNext, true, u8"n", u8"次の献立を探す"},
       {"N", Held::kNone, edit::FindPrevious, true, u8"N", u8"前の献立を探す"},
+      {" ", Held::kNone, browse::ToggleMark, false, u8"Space", u8"今週の献立に印をつける/外す"},
+      {F(8), Held::kNone, exchange::ShowShoppingList, true, u8"F8", u8"印のついた献立の買い物リスト"},
       {F(1), Held::kNone, OpenMenu<1>, false, u8"F1", u8"献立メニュー"},
       {F(2), Held::kNone, OpenMenu<2>, false, u8"F2", u8"表示メニュー"},
       {F(3), Held::kNone, OpenMenu<3>, false, u8"F3", u8"保守メニュー"},
       {F(4), Held::kNone, OpenMenu<4>, false, u8"F4", u8"補助メニュー"},
+      {F(5), Held::kNone, browse::SwitchListOrder, true, u8"F5", u8"番号順とご無沙汰順の切り替え"},
+      {F(6), Held::kNone, edit::CookedToday, true, u8"F6", u8"最終日を今日にする"},
+      {F(7), Held::kNone, edit::ShowCookingHistory, true, u8"F7", u8"調理記録"},
       {"", Held::kGrph, OpenLastMenu, false, u8"F12", u8"前に使ったメニュー"},
       {key::kEsc, Held::kNone, ExitCommand, true, u8"Esc", u8"終了"},
   };

@@ -2,6 +2,7 @@
 
 #include "app/key_table.h"
 #include "app/settings_screen.h"
+#include "browse/list_order.h"
 #include "browse/list_view.h"
 #include "edit/last_cooked.h"
 #include "edit/maintenance.h"
@@ -86,6 +87,7 @@ void DrawMenuBar(Program& p) {
   p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
   for (int m = 1; m <= kMenus; ++m) p.con.Print("  " + MenuTitle(m));
   p.con.Print(" ");
+  browse::DrawOrderMark(p);
 }
 
 void MarkMenuBar(Program& p, int menu) {

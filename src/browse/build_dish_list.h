@@ -12,6 +12,11 @@ namespace browse {
 // program::ListCursor::Rebuilt); the record count and conditions are left alone.
 void BuildDishList(program::Program& p, int notice_row);
 
+// The list after an import of `imported` dishes, numbered after all others: rebuilt in number
+// order; in the ご無沙汰 order the list stays as it was and the new dishes that pass the
+// conditions are added at its end, as new dishes are.
+void ListImported(program::Program& p, int notice_row, int imported);
+
 // Another program (the sqlite3 shell) changed or deleted a dish this run had read. Says
 // message (Shift-JIS, acknowledged on row 24), takes the record count anew and builds the list
 // again under the same conditions, for the caller to draw.

@@ -4,6 +4,7 @@
 
 #include "browse/list_view.h"
 #include "browse/build_dish_list.h"
+#include "store/dish_side_rows.h"
 #include "store/renumber.h"
 #include "tui/sjis.h"
 
@@ -18,7 +19,15 @@ void DeleteDish(program::Program& p) {
   const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
   if (!shown) return;  // gone already; the list has been built again
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
-  if (p.table->DeleteRow(*shown)) {
+  bool deleted = false;
+  {
+    // The dish's history and mark go with it, or neither does.
+    store::DishTable::Transaction work(*p.table);
+    deleted = p.table->DeleteRow(*shown);
+    if (deleted) store::ForgetDish(*p.table, shown->dish.number);
+    work.Commit();
+  }
+  if (deleted) {
     p.list.EraseCurrent();
     p.record_count = p.table->Count();
   } else {

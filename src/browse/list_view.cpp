@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "browse/build_dish_list.h"
+#include "store/marks.h"
 #include "tui/sjis.h"
 #include "tui/text.h"
 
@@ -10,10 +11,10 @@ namespace browse {
 
 using tui::sjis::Sj;
 
-std::string FormatListLine(const store::Dish& d) {
+std::string FormatListLine(const store::Dish& d, bool marked) {
   std::string line = " ";
   line += tui::AlignRight(d.number, 4);
-  line += ". ";
+  line += marked ? "* " : ". ";
   // The texts keep their first bytes; a character cut by the column's end becomes a blank,
   // as its lone lead byte would show as a bar or a block (味 and 本 begin with 0x96, 麺 with
   // 0x87).
@@ -77,6 +78,11 @@ std::optional<store::DishRow> ReadEntry(program::Program& p, int k) {
   return p.table->ReadRow();
 }
 
+// The line of a dish as the list shows it, with the week's mark.
+std::string ListLine(program::Program& p, const store::Dish& d) {
+  return FormatListLine(d, store::IsMarked(*p.table, d.number));
+}
+
 // The bar of the dish under the cursor and, with kShow, its detail. False when it is gone.
 bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   shown.reset();
@@ -87,7 +93,7 @@ bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRo
     p.con.Colour(p.palette.slot[0], p.palette.slot[7]);
     p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
-    p.con.Print(FormatListLine(shown->dish));
+    p.con.Print(ListLine(p, shown->dish));
   }
   if (detail == Detail::kKeep) return true;
   p.current = CurrentFields(shown ? &shown->dish : nullptr, p.widths);
@@ -111,7 +117,7 @@ bool DrawPage(program::Program& p, Detail detail, std::optional<store::DishRow>&
       }
       const std::optional<store::DishRow> d = ReadEntry(p, k);
       if (!d) return false;
-      p.con.Print(FormatListLine(d->dish));
+      p.con.Print(ListLine(p, d->dish));
     }
   } else {
     p.msg.ClearLines(kFirstListRow, kLastListRow);
@@ -268,6 +274,19 @@ void NextPage(program::Program& p) { Page(p, &program::ListCursor::NextPage, Det
 void PreviousPage(program::Program& p) { Page(p, &program::ListCursor::PreviousPage, Detail::kShow); }
 void FirstPage(program::Program& p) { Jump(p, &program::ListCursor::FirstPage, Detail::kShow); }
 void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
+
+void ToggleMark(program::Program& p) {
+  if (p.list.empty()) return;
+  const int number = p.list.current_number();
+  if (store::IsMarked(*p.table, number))
+    store::Unmark(*p.table, number);
+  else
+    store::Mark(*p.table, number);
+  // The row shows its new mark whether or not the cursor can move on; the detail area keeps
+  // what it shows, which the mark does not change.
+  RefreshCurrentDish(p, Detail::kKeep);
+  CursorDown(p);
+}
 
 bool HandleListCursorKey(program::Program& p, const std::string& letter) {
   const bool shift = p.con.ShiftHeld();

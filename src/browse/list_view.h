@@ -14,8 +14,9 @@ namespace browse {
 
 inline constexpr int kFirstListRow = 3, kLastListRow = 15, kListRows = program::kListRows;
 
-// One dish as its 80-column list line.
-std::string FormatListLine(const store::Dish& d);
+// One dish as its 80-column list line; a dish marked for the week shows "*" after its number
+// in place of the ".".
+std::string FormatListLine(const store::Dish& d, bool marked = false);
 // The status line's date "YYYY-MM-DD" and time "HH:MM:SS", the seconds rounded from the
 // hundredths (carrying into the minutes, hours and date).
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
@@ -50,6 +51,10 @@ void NextPage(program::Program& p);
 void PreviousPage(program::Program& p);
 void FirstPage(program::Program& p);
 void LastPage(program::Program& p);
+
+// Space: marks the dish under the cursor for the week's plan, or unmarks a marked one, then
+// moves down one dish as ↓ does (on the last dish the cursor stays).
+void ToggleMark(program::Program& p);
 
 // For the editors: moves the list for an ending letter "u", "o", "p" or "n" (with SHIFT, "p"
 // and "n" go to the first and last page) while the detail area keeps what is being edited.

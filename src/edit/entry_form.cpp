@@ -10,7 +10,9 @@
 #include "edit/form_step.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
+#include "store/cooking_log.h"
 #include "store/dish.h"
+#include "store/dish_side_rows.h"
 #include "tui/line_editor.h"
 #include "tui/numeric_editor.h"
 #include "tui/sjis.h"
@@ -188,8 +190,17 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
 
   if (mode == EntryMode::kNew) {
     // The number is taken as the dish goes in; 0 when another program has used up the
-    // numbers meanwhile, and the check before the next dish says so.
-    const int number = p.table->InsertNext(BuildRecord(p, 0, src));
+    // numbers meanwhile, and the check before the next dish says so. A copied dish brings its
+    // date, which starts its own history.
+    const store::Dish d = BuildRecord(p, 0, src);
+    int number = 0;
+    {
+      store::DishTable::Transaction work(*p.table);
+      store::ForgetStaleAboveHighest(*p.table);
+      number = p.table->InsertNext(d);
+      if (number != 0) store::CookingLog(*p.table).Add(number, d.hizuke);
+      work.Commit();
+    }
     if (number != 0) p.list.AppendAndShowLast(number);
     p.record_count = p.table->Count();
     browse::DrawListRows(p);

@@ -4,6 +4,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "store/cooking_log.h"
 #include "tui/numeric_editor.h"
 #include "tui/sjis.h"
 
@@ -35,8 +36,13 @@ void EnterLastCooked(program::Program& p) {
   const tui::Field field{kRow, kCol, p.widths.hizuke, 0, 6};
   const char ending = tui::EditNumber(p.con, field, date, "zeuodpntlh");
   p.con.ShowCursor(false);
-  if (ending != 'e' && !p.table->UpdateRow(*dish, WithLastCooked(dish->dish, date))) {
-    browse::RefuseChangedElsewhere(p);
+  if (ending != 'e') {
+    const store::Dish d = WithLastCooked(dish->dish, date);
+    store::DishTable::Transaction work(*p.table);
+    const bool written = p.table->UpdateRow(*dish, d);
+    if (written) store::CookingLog(*p.table).Add(d.number, d.hizuke);
+    work.Commit();
+    if (!written) browse::RefuseChangedElsewhere(p);
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);

@@ -22,12 +22,6 @@ using tui::sjis::Sj;
 constexpr int kRow = 24;
 constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
 
-// A name the user typed, ready to be opened, or nothing when the command should stop asking.
-struct TypedFile {
-  std::string name;  // Shift-JIS, without its trailing blanks, for messages
-  std::string path;  // the host file it stands for
-};
-
 // Asks for the file in the prompt box under the command's request on the message line. `typed`
 // holds the name as typed (blank-padded), offered again at the next prompt; nullopt
 // after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
@@ -90,11 +84,49 @@ void ImportCsv(program::Program& p) {
     }
     if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
     p.record_count = p.table->Count();
-    browse::BuildDishList(p, kRow);
+    browse::ListImported(p, kRow, imported.dishes);
     break;
   }
   ClearSubScreen(p);
   browse::LastPage(p);
+}
+
+std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request) {
+  for (;;) {
+    const std::optional<TypedFile> file = AskFile(p, typed, request);
+    if (!file) return std::nullopt;
+    // Text written over the dishes or the configuration would destroy them, whatever
+    // name leads to them.
+    using program::Taken;
+    if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
+      p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
+                                                                        : u8" は環境設定ファイルです."),
+                        kRow);
+      continue;
+    }
+    const store::FileKind kind = store::KindOf(file->path);
+    if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
+      p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+      continue;
+    }
+    const store::Status writable = store::RefuseWriteProtected(file->name, file->path);
+    if (!writable.ok()) {
+      p.msg.Acknowledge(writable.message(), kRow);
+      continue;
+    }
+    if (kind == store::FileKind::kRegular &&
+        !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) {
+      continue;
+    }
+    return file;
+  }
+}
+
+bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content) {
+  const store::Status written = store::ReplaceFile(file.path, content);
+  p.msg.ShowWait("", kRow);
+  if (!written.ok()) p.msg.Acknowledge(written.message(), kRow);
+  return written.ok();
 }
 
 void ExportCsv(program::Program& p) {
@@ -103,45 +135,15 @@ void ExportCsv(program::Program& p) {
     p.msg.Acknowledge(Sj(u8"データがありません."), kRow);
   } else {
     std::string typed = "MIZORAN.CSV ";
-    for (;;) {
-      const std::optional<TypedFile> file =
-          AskFile(p, typed, u8"11出力するファイル名を入力してください.");
-      if (!file) break;
-      // Text written over the dishes or the configuration would destroy them, whatever
-      // name leads to them.
-      using program::Taken;
-      if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
-        p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
-                                                                          : u8" は環境設定ファイルです."),
-                          kRow);
-        continue;
-      }
-      const store::FileKind kind = store::KindOf(file->path);
-      if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
-        p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
-        continue;
-      }
-      const store::Status writable = store::RefuseWriteProtected(file->name, file->path);
-      if (!writable.ok()) {
-        p.msg.Acknowledge(writable.message(), kRow);
-        continue;
-      }
-      if (kind == store::FileKind::kRegular &&
-          !p.msg.AskYesNo(Sj(u8"上書きしてもいいですか."), kRow)) {
-        continue;
-      }
+    if (const std::optional<TypedFile> file =
+            AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.")) {
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
       const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
-      const store::Status written = store::ReplaceFile(file->path, exported.content);
-      p.msg.ShowWait("", kRow);
-      if (!written.ok()) {
-        p.msg.Acknowledge(written.message(), kRow);
-      } else if (exported.unfaithful > 0) {
+      if (WriteOutputFile(p, *file, exported.content) && exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
                               Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);
       }
-      break;
     }
   }
   ClearSubScreen(p);

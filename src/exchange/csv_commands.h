@@ -3,6 +3,10 @@
 // file name in a prompt box and ends with the list screen rebuilt.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "program/program.h"
 
 namespace exchange {
@@ -12,5 +16,21 @@ namespace exchange {
 void ImportCsv(program::Program& p);
 // The list cursor stays where it was. The file is replaced whole or not at all.
 void ExportCsv(program::Program& p);
+
+// A name the user typed, ready to be opened, or nothing when the command should stop asking.
+struct TypedFile {
+  std::string name;  // Shift-JIS, without its trailing blanks, for messages
+  std::string path;  // the host file it stands for
+};
+
+// The export's way of asking for a file to write, for every command that writes one: the
+// prompt box under the request (a message string) on row 24, offering `typed` (12 places,
+// kept for the next prompt). The open database, the configuration, a folder or device and a
+// write-protected file are refused and asked again; an existing file only after "上書きしても
+// いいですか.", ESC asking again. nullopt after ESC or a name of blanks.
+std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request);
+// Replaces the file whole (the old one stays whole on failure), clears the wait notice on row
+// 24 and reports a failure there. True when written.
+bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content);
 
 }  // namespace exchange

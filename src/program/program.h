@@ -70,6 +70,8 @@ struct Program {
 
   ListCursor list;  // the dish numbers shown, in number order, with page top and cursor row
   store::Conditions conditions;
+  // The order the list is built in; every run starts in number order.
+  store::ListOrder order = store::ListOrder::kNumber;
   CurrentDish current;
 
   MenuState menu;

@@ -7,7 +7,9 @@
 #include <functional>
 #include <span>
 
+#include "store/cooking_log.h"
 #include "store/csv.h"
+#include "store/dish_side_rows.h"
 #include "tui/sjis.h"
 
 namespace store {
@@ -64,6 +66,9 @@ CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit) {
     check = last.check;
   }
   const int before = table.Count();
+  // New numbers start clean of rows another tool left for them.
+  ForgetStaleAboveHighest(table);
+  CookingLog log(table);
 
   CsvImport result;
   const csv::Encoding encoding = csv::DetectEncoding(bytes);
@@ -128,6 +133,7 @@ CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit) {
     d.number = highest + k;
     d.check = check;
     table.InsertNormalized(d);  // FillDish fitted the texts
+    log.Add(d.number, d.hizuke);
     ++result.dishes;
     return true;
   };

@@ -40,7 +40,8 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
   std::u32string texts;
   // The file order reads each page of the table once; the texts of a dish are folded once,
   // as stored: the key takes a lone lead byte for the blank Read makes of it.
-  DishTable::TextFields fields{true, true, true, true, true};
+  DishTable::TextFields fields;
+  fields.mizoran = fields.janru = fields.book = fields.zairyou = fields.memo = true;
   fields.fitted = false;
   table.ForEachInFileOrder(fields, [&](long long, const Dish& d) {
     std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];

@@ -20,8 +20,14 @@ struct Conditions {
 // and book equal their fields, and one of the six ingredients equals the ingredient condition.
 bool Passes(const Dish& d, const Conditions& c);
 
-// Fills list with the numbers of the passing dishes in "Normal" order, at most limit of them.
+// The order the list is built in: "Normal" (number, row id), or the dishes not cooked for
+// longest first: those with a date in HIZUKE (DayNumber) oldest first, equal dates in number
+// order, then those without one in number order.
+enum class ListOrder { kNumber, kLongestAgo };
+
+// Fills list with the numbers of the passing dishes in that order, at most limit of them.
 // Returns false when more dishes passed than the limit allows (the rest are left out).
-bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit);
+bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit,
+                   ListOrder order = ListOrder::kNumber);
 
 }  // namespace store

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "store/fd.h"
+#include "store/schema.h"
 #include "store/sqlite_handle.h"
 #include "tui/whole_chars.h"
 
@@ -40,7 +41,7 @@ constexpr int kWholeTableCacheKib = 16384;
 constexpr const char* kSchema = R"sql(
 BEGIN IMMEDIATE;
 PRAGMA application_id = 1112429395;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 CREATE TABLE MN (
   NUMBER  INTEGER NOT NULL,
   MIZORAN BLOB    NOT NULL,
@@ -56,7 +57,6 @@ CREATE TABLE MN (
 );
 CREATE INDEX Normal ON MN(NUMBER);
 CREATE INDEX Mindex ON MN(MIZORAN, JANRU, BOOK, PAGE);
-COMMIT;
 )sql";
 
 const char* const kNotDishDatabase = "献立データベースではありません";
@@ -291,7 +291,7 @@ struct DishTable::Impl {
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
       walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
-      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU, MEMO FROM MN");
+      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU, HIZUKE, MEMO FROM MN");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
           "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
@@ -312,6 +312,8 @@ struct DishTable::Impl {
       // A table MN without our columns (a WITHOUT ROWID table, say) is not ours either.
       throw StoreError(path, std::string(kNotDishDatabase) + ": " + e.reason());
     }
+    // Only a file found to be ours is written.
+    BringForward(db.get(), path);
   }
 
   // What went wrong, said so that the user can act: the SQLite text alone ("attempt to write a
@@ -557,7 +559,8 @@ void DishTable::Create(const std::string& path) {
   try {
     SqliteDb db = OpenConnection(path);
     char* message = nullptr;
-    if (sqlite3_exec(db.get(), kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string schema = std::string(kSchema) + kVersion2Tables + "COMMIT;\n";
+    if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string reason =
           std::string("データベースを作れません: ") + (message != nullptr ? message : "");
       sqlite3_free(message);
@@ -574,6 +577,8 @@ DishTable::DishTable(const std::string& path) : impl_(std::make_unique<Impl>(pat
 DishTable::~DishTable() = default;
 
 const std::string& DishTable::path() const { return impl_->path; }
+sqlite3* DishTable::connection() const { return impl_->db.get(); }
+void DishTable::ThrowLastError() const { impl_->Fail(); }
 const std::string& DishTable::CurrentIndexName() const { return impl_->index_name; }
 
 void DishTable::SetIndex(std::string_view name) {
@@ -771,13 +776,14 @@ void DishTable::ForEachInFileOrder(TextFields fields,
                      {fields.janru, kJanru, &d.janru, kJanruWidth},
                      {fields.book, kBook, &d.book, kBookWidth},
                      {fields.zairyou, kZairyou, &d.zairyou, kZairyouWidth},
+                     {fields.hizuke, kHizuke, &d.hizuke, kHizukeWidth},
                      {fields.memo, kMemo, &d.memo, kMemoWidth}};
   while (t.Step(use)) {
     r.rowid = sqlite3_column_int64(use.get(), 0);
     r.bytes.clear();
     CaptureColumn(use.get(), 1, r, kNumber);
     d.number = t.Int(r, kNumber);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
       const Text& x = texts[i];
       if (!x.wanted) continue;
       // A text goes straight from the statement into the dish; anything else is captured

@@ -52,6 +52,10 @@ class DishTable {
   DishTable& operator=(const DishTable&) = delete;
 
   const std::string& path() const;
+  // The connection, for the tables beside MN (history, marks), which share its transactions.
+  sqlite3* connection() const;
+  // Throws the StoreError that the connection's last failure calls for.
+  [[noreturn]] void ThrowLastError() const;
 
   // "Normal" or "Mindex". Setting the index leaves no position (AtEnd) until a move.
   const std::string& CurrentIndexName() const;
@@ -106,7 +110,7 @@ class DishTable {
 
   // The texts a walk reads besides NUMBER.
   struct TextFields {
-    bool mizoran = false, janru = false, book = false, zairyou = false, memo = false;
+    bool mizoran = false, janru = false, book = false, zairyou = false, hizuke = false, memo = false;
     // false: each text only cut to its width, not padded and with a lone lead byte left as it
     // is, for a reader that takes such a byte as the blank Read makes of it.
     bool fitted = true;

@@ -1,11 +1,15 @@
 #include "store/renumber.h"
 
+#include "store/dish_side_rows.h"
+
 namespace store {
 
 int Renumber(DishTable& table) {
   if (table.CurrentIndexName() != "Mindex") table.SetIndex("Mindex");
   DishTable::Transaction work(table);
+  const bool follow = BeforeNewNumbers(table);
   const int changed = table.NumberInNameOrder();
+  if (follow && changed > 0) FollowNewNumbers(table);
   work.Commit();
   return changed;
 }

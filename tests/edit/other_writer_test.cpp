@@ -14,6 +14,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/delete_renumber.h"
 #include "browse/list_view.h"
+#include "edit/cooking_history.h"
 #include "edit/entry_form.h"
 #include "edit/last_cooked.h"
 #include "support/dish_fixture.h"
@@ -114,6 +115,7 @@ TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
       {"modify", modify, ModifyDish, "1 X       "},
       {"date", {"9", "3", "0", "5", "1", "2", kOtherWrites, kRet, kRet}, EnterLastCooked, "1 A 930512"},
       {"delete", {kOtherWrites, kRet, kRet}, browse::DeleteDish, std::nullopt},
+      {"cooked today", {kOtherWrites, kRet, kRet}, CookedToday, "1 A 000101"},
   };
   struct Change {
     const char* what;

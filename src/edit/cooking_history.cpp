@@ -1,0 +1,115 @@
+#include "edit/cooking_history.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browse/build_dish_list.h"
+#include "browse/list_view.h"
+#include "edit/last_cooked.h"
+#include "store/cooked_day.h"
+#include "store/cooking_log.h"
+#include "store/marks.h"
+#include "tui/pick_list.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace edit {
+
+using tui::sjis::Sj;
+
+namespace {
+
+constexpr int kRow = 24;
+// Entries are the day with room around it, so that the title line holds the count.
+constexpr int kEntryWidth = 16, kRowLimit = 12, kWindowTop = 4;
+
+std::string Entry(const std::string& day) { return "   " + day + "   "; }
+
+}  // namespace
+
+void CookedToday(program::Program& p) {
+  if (p.list.empty()) return;
+  // The date goes to the row read here, and only while it is still this dish.
+  const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
+  if (!dish) return;  // gone; the list has been built again
+  const std::string today = store::HizukeOf(browse::FormatClock(p.con.Now()).first);
+  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), kRow)) return;
+  const store::Dish d = WithLastCooked(dish->dish, today);
+  bool written = false;
+  {
+    store::DishTable::Transaction work(*p.table);
+    written = p.table->UpdateRow(*dish, d);
+    if (written) {
+      store::CookingLog(*p.table).Add(d.number, d.hizuke);
+      store::Unmark(*p.table, d.number);
+    }
+    work.Commit();
+  }
+  if (!written) {
+    browse::RefuseChangedElsewhere(p);
+    browse::DrawListRows(p);
+    return;
+  }
+  browse::RefreshCurrentDish(p);
+}
+
+void ShowCookingHistory(program::Program& p) {
+  if (p.list.empty()) return;
+  const int number = p.list.current_number();
+  store::CookingLog log(*p.table);
+  std::vector<std::string> days = log.Days(number);
+  if (days.empty()) {
+    p.msg.Acknowledge(Sj(u8"調理記録がありません."), kRow);
+    return;
+  }
+  bool changed = false;
+  int at = 1;  // the entry under the cursor when the window opens
+  while (!days.empty()) {
+    std::vector<std::string> entries;
+    for (const std::string& day : days) entries.push_back(Entry(day));
+    tui::Window& w = p.windows.Open(static_cast<int>(entries.size()), kWindowTop, 0, kEntryWidth,
+                                    false, "zed", 0, kRowLimit);
+    // After a removal the cursor stays at its place, on the last page when the list got shorter.
+    at = std::min(at, w.count);
+    w.first_entry = std::max(1, std::min(at, w.count - w.rows + 1));
+    w.cursor_row = at - w.first_entry + 1;
+    const std::string title = Sj(u8"10 [調理記録] ") + tui::AlignRight(static_cast<int>(days.size()), 5) + " ";
+    tui::PickResult r;
+    for (;;) {
+      r = tui::RunPickList(p.windows, p.msg, entries, {}, title, Sj(u8"01DEL:削除 ESC:戻る "));
+      if (r.ending != 'd' || p.msg.AskYesNo(Sj(u8"この日付を消してもいいですか."), kRow)) break;
+    }
+    p.windows.Close();
+    if (r.ending != 'd') break;
+    at = r.index;
+    const std::string day = days[static_cast<size_t>(r.index - 1)];
+    const std::optional<store::DishRow> row = browse::DishUnderCursor(p);
+    if (!row) return;  // gone; the list has been built again
+    store::Dish d = row->dish;
+    bool refused = false;
+    {
+      // The date leaves the history and HIZUKE together, or neither changes.
+      store::DishTable::Transaction work(*p.table);
+      log.Remove(number, day);
+      days = log.Days(number);
+      if (store::CookedDay(d.hizuke) == day) {
+        // The last-cooked date goes back to the newest one left.
+        d.hizuke = days.empty() ? std::string(store::kHizukeWidth, ' ') : store::HizukeOf(days.front());
+        refused = !p.table->UpdateRow(*row, d);
+        changed = true;
+      }
+      if (!refused) work.Commit();
+    }
+    if (refused) {
+      browse::RefuseChangedElsewhere(p);
+      browse::DrawListRows(p);
+      return;
+    }
+  }
+  p.msg.ClearLines(kRow, kRow);
+  if (changed) browse::RefreshCurrentDish(p);
+}
+
+}  // namespace edit

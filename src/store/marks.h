@@ -1,0 +1,18 @@
+// The dishes marked for the week's plan: table MARKED beside MN, one row per marked dish
+// number. Each call is one statement, committed at once unless a transaction is open.
+#pragma once
+
+#include <vector>
+
+#include "store/dish_table.h"
+
+namespace store {
+
+void Mark(const DishTable& table, int number);
+void Unmark(const DishTable& table, int number);
+bool IsMarked(const DishTable& table, int number);
+// Every marked number, ascending (std::binary_search finds one).
+std::vector<int> MarkedNumbers(const DishTable& table);
+void ClearMarks(const DishTable& table);
+
+}  // namespace store

@@ -1,0 +1,99 @@
+#include "store/schema.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+#include "store/cooked_day.h"
+#include "store/dish_table.h"
+#include "store/sqlite_handle.h"
+
+namespace store {
+
+const char* const kVersion2Tables = R"sql(
+CREATE TABLE IF NOT EXISTS COOKED (
+  NUMBER INTEGER NOT NULL,
+  DAY    TEXT    NOT NULL,
+  PRIMARY KEY (NUMBER, DAY)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS MARKED (
+  NUMBER INTEGER PRIMARY KEY
+);
+)sql";
+
+namespace {
+
+// cooked_day(HIZUKE): the history's day of a date field, NULL when it holds no date. The
+// migration asks the program's own rule rather than a second one written in SQL.
+void CookedDaySql(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const void* p = sqlite3_value_blob(argv[0]);
+  const int n = sqlite3_value_bytes(argv[0]);
+  if (p == nullptr) return sqlite3_result_null(ctx);
+  const auto day = CookedDay(std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)));
+  if (!day) return sqlite3_result_null(ctx);
+  sqlite3_result_text(ctx, day->data(), static_cast<int>(day->size()), SQLITE_TRANSIENT);
+}
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& path) {
+  throw StoreError(path, std::string("献立データベースを新しい形式にできません: ") + sqlite3_errmsg(db));
+}
+
+void Exec(sqlite3* db, const std::string& path, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw StoreError(path, "献立データベースを新しい形式にできません: " + reason);
+  }
+}
+
+int IntOf(sqlite3* db, const std::string& path, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) Fail(db, path);
+  SqliteStmt stmt(raw);
+  const int rc = sqlite3_step(raw);
+  if (rc != SQLITE_ROW) Fail(db, path);
+  return sqlite3_column_int(raw, 0);
+}
+
+constexpr const char* kVersion = "PRAGMA user_version";
+constexpr const char* kTablesThere =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('COOKED', 'MARKED')";
+
+}  // namespace
+
+void BringForward(sqlite3* db, const std::string& path) {
+  // Read first, without a write lock: a file already current opens as before, also when the
+  // user made it read-only.
+  int version = IntOf(db, path, kVersion);
+  if (version > kSchemaVersion) {
+    throw StoreError(path, "新しい版のプログラムが作った献立データベースです（形式 " +
+                               std::to_string(version) + "）");
+  }
+  if (version == kSchemaVersion && IntOf(db, path, kTablesThere) == 2) return;
+
+  if (sqlite3_create_function_v2(db, "cooked_day", 1,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                 CookedDaySql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Fail(db, path);
+  }
+  Exec(db, path, "BEGIN IMMEDIATE");
+  try {
+    // Asked again under the lock: another program may have brought it forward meanwhile.
+    version = IntOf(db, path, kVersion);
+    Exec(db, path, kVersion2Tables);
+    if (version < kSchemaVersion) {
+      Exec(db, path,
+           "INSERT OR IGNORE INTO COOKED (NUMBER, DAY) "
+           "SELECT NUMBER, d FROM (SELECT NUMBER, cooked_day(HIZUKE) AS d FROM MN) "
+           "WHERE d IS NOT NULL");
+      Exec(db, path, "PRAGMA user_version = 2");
+    }
+    Exec(db, path, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+}  // namespace store

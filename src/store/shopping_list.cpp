@@ -1,0 +1,85 @@
+#include "store/shopping_list.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "store/marks.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace store {
+
+std::vector<Dish> ReadMarkedDishes(DishTable& table) {
+  const std::vector<int> numbers = MarkedNumbers(table);
+  std::vector<Dish> dishes;
+  dishes.reserve(numbers.size());
+  for (const int n : numbers) {
+    table.FindByNumber(n);
+    if (!table.AtEnd()) dishes.push_back(table.Read());
+  }
+  return dishes;
+}
+
+std::vector<ShoppingRow> BuildShoppingList(const std::vector<Dish>& dishes,
+                                           const std::vector<std::string>& master) {
+  // Each ingredient's place: its first line in the master list, or after the whole list in
+  // the order it is first met. A list that names an ingredient twice keeps its first place.
+  const long unknown_base = static_cast<long>(master.size());
+  std::unordered_map<std::string, long> place;
+  for (size_t i = 0; i < master.size(); ++i) {
+    std::string name = tui::Trim(master[i]);
+    if (!name.empty()) place.emplace(std::move(name), static_cast<long>(i));
+  }
+
+  struct Seen {
+    long place;
+    ShoppingRow row;
+    int last_dish = -1;  // index of the last dish counted, so a dish naming it twice counts once
+  };
+  std::unordered_map<std::string, Seen> seen;
+  long next_unknown = unknown_base;
+  for (size_t d = 0; d < dishes.size(); ++d) {
+    for (int i = 1; i <= kIngredients; ++i) {
+      std::string name = tui::Trim(dishes[d].Ingredient(i));
+      if (name.empty()) continue;
+      auto it = seen.find(name);
+      if (it == seen.end()) {
+        const auto known = place.find(name);
+        const long at = known != place.end() ? known->second : next_unknown++;
+        it = seen.emplace(name, Seen{at, ShoppingRow{name, 0}}).first;
+      }
+      if (it->second.last_dish != static_cast<int>(d)) {
+        it->second.last_dish = static_cast<int>(d);
+        ++it->second.row.dishes;
+      }
+    }
+  }
+
+  std::vector<Seen*> order;
+  order.reserve(seen.size());
+  for (auto& [name, s] : seen) order.push_back(&s);
+  std::sort(order.begin(), order.end(), [](const Seen* a, const Seen* b) { return a->place < b->place; });
+  std::vector<ShoppingRow> rows;
+  rows.reserve(order.size());
+  for (Seen* s : order) rows.push_back(std::move(s->row));
+  return rows;
+}
+
+std::string ShoppingRowText(const ShoppingRow& row) {
+  if (row.dishes < 2) return row.name;
+  return row.name + tui::sjis::Sj(u8" ×") + std::to_string(row.dishes);
+}
+
+std::string ShoppingFile(std::string_view date, const std::vector<Dish>& dishes,
+                         const std::vector<ShoppingRow>& rows) {
+  const std::u8string_view title = u8"買い物 ";
+  std::string out(title.begin(), title.end());
+  out += date;
+  out += "\n\n";
+  for (const Dish& d : dishes) out += tui::sjis::ToUtf8(tui::Trim(d.mizoran)) + "\n";
+  out += "\n";
+  for (const ShoppingRow& r : rows) out += tui::sjis::ToUtf8(ShoppingRowText(r)) + "\n";
+  return out;
+}
+
+}  // namespace store

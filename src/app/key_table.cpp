@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "app/key_list.h"
 #include "app/menu_bar.h"
 #include "app/run.h"
 #include "browse/delete_renumber.h"
 #include "browse/list_order.h"
+#include "edit/find.h"
 #include "browse/list_view.h"
 #include "edit/conditions.h"
 #include "edit/cooking_history.h"
@@ -47,6 +49,7 @@ std::span<const KeyBinding> KeyTable() {
       {key::kRet, Held::kNone, edit::ModifyDish, true, u8"Enter", u8"献立の修正"},
       {key::Special(key::kDel), Held::kNone, browse::DeleteDish, true, u8"Delete", u8"献立の削除"},
       {key::Special(key::kClr), Held::kNone, browse::SortAndRenumber, true, u8"Home", u8"整列と番号の振り直し"},
+      {key::Special(key::kHelp), Held::kNone, ShowKeyList, true, u8"End", u8"キーの一覧（この画面）"},
       {"K", Held::kNone, edit::SetNameCondition, true, u8"K", u8"献立名の表示条件"},
       {"J", Held::kNone, edit::SetJanruCondition, true, u8"J", u8"ジャンルの表示条件"},
       {"B", Held::kNone, edit::SetBookCondition, true, u8"B", u8"ブックの表示条件"},
@@ -56,6 +59,9 @@ std::span<const KeyBinding> KeyTable() {
       {"b", Held::kNone, edit::ClearBookCondition, true, u8"b", u8"ブックの条件を解除"},
       {"z", Held::kNone, edit::ClearZairyouCondition, true, u8"z", u8"材料の条件を解除"},
       {"a", Held::kNone, edit::ClearAllConditions, true, u8"a", u8"すべての条件を解除"},
+      {"/", Held::kNone, edit::FindCommand, true, u8"/", u8"献立を探す（献立名・ジャンル・ブック・材料・備考）"},
+      {"n", Held::kNone, edit::FindNext, true, u8"n", u8"次の献立を探す"},
+      {"N", Held::kNone, edit::FindPrevious, true, u8"N", u8"前の献立を探す"},
       {" ", Held::kNone, browse::ToggleMark, false, u8"Space", u8"今週の献立に印をつける/外す"},
       {F(8), Held::kNone, exchange::ShowShoppingList, true, u8"F8", u8"印のついた献立の買い物リスト"},
       {F(1), Held::kNone, OpenMenu<1>, false, u8"F1", u8"献立メニュー"},

@@ -11,14 +11,19 @@ void MainLoop(Program& p) {
     const std::string k = p.con.PollKey();
     const bool shift = p.con.ShiftHeld();
     const bool grph = p.con.KeySense(3) != 0;
+    const KeyBinding* b = FindBinding(k, shift, grph);
+    // A notice held on row 24 goes with the next key (GRPH too), which then does what it
+    // always does; the frame is redrawn after it, so the help line is back at once.
+    const bool notice_ends = p.hold_message_line && (!k.empty() || b != nullptr);
+    if (notice_ends) p.hold_message_line = false;
 
     // A key without a command (an idle poll among them) redraws the frame, which keeps the
     // status line's clock going.
     bool redraw = true;
-    if (const KeyBinding* b = FindBinding(k, shift, grph)) {
+    if (b != nullptr) {
       b->command(p);
       if (p.quit) return;
-      redraw = b->redraw_frame;
+      redraw = b->redraw_frame || notice_ends;
     }
     if (redraw) browse::RedrawListFrame(p);
     if (k.empty()) p.con.Idle();

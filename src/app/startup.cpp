@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "app/settings_screen.h"
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "fep/fep.h"
 #include "program/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
@@ -91,6 +93,7 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   // Temporary files of writes that a killed run left here. This must run once the folder's
   // lock is held: a second run must never take the files of one that is writing.
   store::RemoveStaleTemporaryFiles(".");
+  p.fep.limit = fep::ToolLimit(std::getenv("BANSAN_FEP_TIMEOUT"));
   if (store::Status read = config::Read(p.settings); !read.ok()) {
     p.msg.Acknowledge(read.message(), 24);
     p.settings.keep_file = true;

@@ -213,28 +213,12 @@ void RedrawListFrame(program::Program& p) {
                         tui::AlignRight(p.list_count(), 4) + "/" + tui::AlignRight(p.record_count, 4) + "] ",
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
-  p.msg.ShowMessage(Sj(u8"11[↑][↓]:選択  [ROLLUP][ROLLDOWN]:ﾍﾟｰｼﾞﾝｸﾞ [S+ROLLUP]:先頭 [S+ROLLDOWN]:最後"), 24,
-                    slot[7], slot[4]);
+  if (!p.hold_message_line)
+    p.msg.ShowMessage(Sj(u8"11[↑][↓]:選択  [ROLLUP][ROLLDOWN]:ﾍﾟｰｼﾞﾝｸﾞ [S+ROLLUP]:先頭 [S+ROLLDOWN]:最後"), 24,
+                      slot[7], slot[4]);
 }
 
 namespace {
-
-// Shows a move of one entry: the bar moves by rewriting two rows' attributes, or the page
-// scrolls by one row within the cell screen; only the new current row is read and printed.
-void ShowStep(program::Program& p, program::ListPosition before, Detail detail) {
-  const program::ListPosition after = p.list.position();
-  if (after == before) return;
-  auto& screen = p.con.screen();
-  if (after.page_top == before.page_top + 1) {
-    screen.ScrollRowsUp(kFirstListRow, kLastListRow);
-  } else if (after.page_top == before.page_top - 1) {
-    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
-  } else {
-    screen.SetRowAttr(before.row + kFirstListRow - 1, tui::kAttrWhite);
-    screen.SetRowAttr(after.row + kFirstListRow - 1, tui::kAttrYellowReverse);
-  }
-  RefreshCurrentDish(p, detail);
-}
 
 // Paging redraws the whole page, and only when the page moved.
 void ShowPage(program::Program& p, program::ListPosition before, Detail detail) {
@@ -262,6 +246,27 @@ void Jump(program::Program& p, Move move, Detail detail) {
 }
 
 }  // namespace
+
+void ShowStep(program::Program& p, program::ListPosition before, Detail detail) {
+  const program::ListPosition after = p.list.position();
+  if (after == before) return;
+  const int scrolled = after.page_top - before.page_top;
+  if (scrolled < -1 || scrolled > 1) {
+    DrawListRows(p, detail);
+    return;
+  }
+  auto& screen = p.con.screen();
+  if (scrolled == 1)
+    screen.ScrollRowsUp(kFirstListRow, kLastListRow);
+  else if (scrolled == -1)
+    screen.ScrollRowsDown(kFirstListRow, kLastListRow);
+  // The attributes stay with their rows through a scroll, so the bar moves by them alone.
+  if (after.row != before.row) {
+    screen.SetRowAttr(before.row + kFirstListRow - 1, tui::kAttrWhite);
+    screen.SetRowAttr(after.row + kFirstListRow - 1, tui::kAttrYellowReverse);
+  }
+  RefreshCurrentDish(p, detail);
+}
 
 void CursorDown(program::Program& p) { Step(p, &program::ListCursor::Down, Detail::kShow); }
 void CursorUp(program::Program& p) { Step(p, &program::ListCursor::Up, Detail::kShow); }

@@ -40,6 +40,11 @@ std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail det
 void DrawDetailArea(program::Program& p);
 void RedrawListFrame(program::Program& p);
 
+// Shows the cursor moved from where it stood before: the bar moves by rewriting two rows'
+// attributes, the page scrolls by one row within the cell screen, and only the new current
+// row is read and printed; a page that moved further is drawn whole.
+void ShowStep(program::Program& p, program::ListPosition before, Detail detail = Detail::kShow);
+
 void CursorUp(program::Program& p);
 void CursorDown(program::Program& p);
 void NextPage(program::Program& p);

@@ -236,4 +236,16 @@ std::vector<std::string> ParseEngineList(std::string_view text) {
   return i == text.size() ? names : std::vector<std::string>{};
 }
 
+std::chrono::milliseconds ToolLimit(const char* environment_value) {
+  constexpr std::chrono::milliseconds kDefault{200};
+  if (environment_value == nullptr || *environment_value == '\0') return kDefault;
+  long ms = 0;
+  for (const char* c = environment_value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return kDefault;
+    ms = ms * 10 + (*c - '0');
+    if (ms > 60000) return kDefault;
+  }
+  return ms >= 1 ? std::chrono::milliseconds(ms) : kDefault;
+}
+
 }  // namespace fep

@@ -2,6 +2,7 @@
 // and off after them through its tool: fcitx5-remote, else fcitx-remote, else ibus.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ void FepOn(program::Program& p);
 void FepOff(program::Program& p);
 // "OFF" while the run ends (a signal, the end of the keys): nobody is left to read a notice.
 void FepOffAtExit(program::Program& p);
+
+// How long each call of the tool is given: the milliseconds of BANSAN_FEP_TIMEOUT (the
+// environment's text, or nullptr), 1 to 60000, else 200. A slow desktop can give its tool
+// longer before bansan gives it up for the run.
+std::chrono::milliseconds ToolLimit(const char* environment_value);
 
 // The engine names of a string list as gsettings prints it ("['xkb:jp::jpn', 'mozc-jp']",
 // "@as []"), in order; empty when the text is no such list. Names that could not be engines

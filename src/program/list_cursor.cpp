@@ -60,6 +60,16 @@ void ListCursor::LastPage() {
     at_ = {count() - kListRows + 1, kListRows};
 }
 
+void ListCursor::MoveTo(int k) {
+  if (k < 1 || k > count()) return;
+  if (k > at_.page_top + kListRows - 1)
+    at_ = {k - kListRows + 1, kListRows};
+  else if (k < at_.page_top)
+    at_ = {k, 1};
+  else
+    at_.row = k - at_.page_top + 1;
+}
+
 void ListCursor::EraseCurrent() {
   if (empty()) return;
   const int d = current_entry();

@@ -50,6 +50,10 @@ class ListCursor {
   void PreviousPage();  // page top 13 back, at least 1; the row stays
   void FirstPage();     // page top 1, row 1
   void LastPage();      // the last entry under the cursor, on row 13 of a full last page
+  // The cursor on entry k (1 to count; any other k does nothing), where ↑ and ↓ pressed
+  // until it is there would leave it: on the row it has when its page is shown, otherwise
+  // on row 13 (an entry further down) or row 1 (an entry further up) of a page scrolled to it.
+  void MoveTo(int k);
 
   // Removes the entry under the cursor. The entry after it takes its row; when it was the
   // last entry the cursor goes up one row, or to the last page from the first row.

@@ -75,6 +75,9 @@ struct Program {
   CurrentDish current;
 
   MenuState menu;
+  std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
+  // Row 24 shows a notice until the next key: the frame's redraws leave the row alone meanwhile.
+  bool hold_message_line = false;
   FepState fep;
   bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save

@@ -291,7 +291,7 @@ struct DishTable::Impl {
       find_number = Prepare(kSelect + "WHERE NUMBER = ?1 ORDER BY rowid LIMIT 1");
       count = Prepare("SELECT count(*) FROM MN");
       walk_numbers = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER, rowid");
-      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU, HIZUKE FROM MN");
+      walk_file_order = Prepare("SELECT rowid, NUMBER, MIZORAN, JANRU, BOOK, ZAIRYOU, HIZUKE, MEMO FROM MN");
       insert = Prepare(
           "INSERT INTO MN (NUMBER, MIZORAN, JANRU, BOOK, PAGE, JIKAN, CAL, ZAIRYOU, HIZUKE, MEMO, "
           "\"CHECK\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
@@ -776,19 +776,30 @@ void DishTable::ForEachInFileOrder(TextFields fields,
                      {fields.janru, kJanru, &d.janru, kJanruWidth},
                      {fields.book, kBook, &d.book, kBookWidth},
                      {fields.zairyou, kZairyou, &d.zairyou, kZairyouWidth},
-                     {fields.hizuke, kHizuke, &d.hizuke, kHizukeWidth}};
+                     {fields.hizuke, kHizuke, &d.hizuke, kHizukeWidth},
+                     {fields.memo, kMemo, &d.memo, kMemoWidth}};
   while (t.Step(use)) {
     r.rowid = sqlite3_column_int64(use.get(), 0);
     r.bytes.clear();
     CaptureColumn(use.get(), 1, r, kNumber);
     d.number = t.Int(r, kNumber);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
       const Text& x = texts[i];
       if (!x.wanted) continue;
-      CaptureColumn(use.get(), i + 2, r, x.col);
-      t.Text(r, x.col, *x.text);
+      // A text goes straight from the statement into the dish; anything else is captured
+      // only to be refused as Read refuses it.
+      const int type = sqlite3_column_type(use.get(), i + 2);
+      if (type == SQLITE_BLOB || type == SQLITE_TEXT) {
+        const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(use.get(), i + 2))
+                                            : sqlite3_column_blob(use.get(), i + 2);
+        const size_t n = p != nullptr ? static_cast<size_t>(sqlite3_column_bytes(use.get(), i + 2)) : 0;
+        x.text->assign(p != nullptr ? static_cast<const char*>(p) : "", fields.fitted ? n : std::min(n, x.width));
+      } else {
+        CaptureColumn(use.get(), i + 2, r, x.col);
+        t.Text(r, x.col, *x.text);
+      }
       // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
-      tui::FitInPlace(*x.text, x.width);
+      if (fields.fitted) tui::FitInPlace(*x.text, x.width);
     }
     f(r.rowid, d);
   }

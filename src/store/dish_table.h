@@ -110,7 +110,10 @@ class DishTable {
 
   // The texts a walk reads besides NUMBER.
   struct TextFields {
-    bool mizoran = false, janru = false, book = false, zairyou = false, hizuke = false;
+    bool mizoran = false, janru = false, book = false, zairyou = false, hizuke = false, memo = false;
+    // false: each text only cut to its width, not padded and with a lone lead byte left as it
+    // is, for a reader that takes such a byte as the blank Read makes of it.
+    bool fitted = true;
   };
   // Walks every record in the order of the file, so each of the table's pages is read once
   // whatever the page cache holds, giving its row id and a Dish holding only NUMBER and the

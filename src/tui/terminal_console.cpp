@@ -37,6 +37,25 @@ constexpr int kHangUpStatus = 128 + SIGHUP;
 volatile sig_atomic_t g_continued = 0;
 void OnContinue(int) { g_continued = 1; }
 
+// curses' own Ctrl+Z handler: it leaves the screen, stops the process and enters the screen
+// again, blank. A process group without a job-control shell above it (a terminal started
+// with the program as its command) is not stopped by the kernel and gets no SIGCONT, so the
+// repaint is asked for here as well, after curses is back.
+void (*g_curses_stop)(int) = nullptr;
+void OnStop(int sig) {
+  g_curses_stop(sig);
+  g_continued = 1;
+}
+
+void WrapCursesStop() {
+  struct sigaction now {};
+  if (sigaction(SIGTSTP, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) != 0) return;
+  if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN || now.sa_handler == OnStop) return;
+  g_curses_stop = now.sa_handler;
+  now.sa_handler = OnStop;
+  sigaction(SIGTSTP, &now, nullptr);
+}
+
 // What gives the terminal back its whole screen to scroll and its default colours, kept
 // ready for a crash, when nothing may be computed any more.
 char g_reset[64] = "";
@@ -112,6 +131,7 @@ TerminalConsole::TerminalConsole() {
 
   if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("端末を使えません");
   active_ = true;
+  WrapCursesStop();
   cbreak();
   noecho();
   nonl();

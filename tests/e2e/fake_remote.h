@@ -25,8 +25,14 @@ class FakeRemote {
     const char* old = std::getenv("PATH");
     old_path_ = old == nullptr ? "" : old;
     ::setenv("PATH", path().c_str(), 1);
+    // A shell script may take longer than the usual limit to answer on a busy machine, and a
+    // tool given up would take a key of the test away with its notice.
+    ::setenv("BANSAN_FEP_TIMEOUT", "10000", 1);
   }
-  ~FakeRemote() { ::setenv("PATH", old_path_.c_str(), 1); }
+  ~FakeRemote() {
+    ::setenv("PATH", old_path_.c_str(), 1);
+    ::unsetenv("BANSAN_FEP_TIMEOUT");
+  }
   FakeRemote(const FakeRemote&) = delete;
   FakeRemote& operator=(const FakeRemote&) = delete;
 

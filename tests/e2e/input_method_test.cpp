@@ -21,6 +21,7 @@ TEST(InputMethod, ToolThatDoesNotAnswerIsCalledOnceInTheRun) {
   std::ofstream(tool) << "#!/bin/sh\necho \"$*\" >> '" << f.dir().File("fake-remote.log")
                       << "'\nexec /bin/sleep 5\n";
   ::chmod(tool.c_str(), 0755);
+  ::setenv("BANSAN_FEP_TIMEOUT", "200", 1);  // the usual limit, which the fake runs into
   f.WriteSjisLines("MIZORAN.CFG", {"FEP = OFF"});
   f.Dishes({MakeDish(1, "鶏の唐揚げ")});
 

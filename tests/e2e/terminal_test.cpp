@@ -186,6 +186,25 @@ TEST(Terminal, SuspensionAndExitGiveTheUsersTerminalSettingsBack) {
   EXPECT_EQ(shell("stty -a", "after.txt"), before);
 }
 
+// Started as a terminal's own command (no shell with job control above it), the program is
+// never stopped by Ctrl+Z, yet curses leaves the screen and comes back to a blank one: the
+// whole screen must be drawn again, not only what changes next.
+TEST(Terminal, CtrlZWithoutJobControlRedrawsTheScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが"), MakeDish(2, "親子丼")});
+  Tmux tmux(f.path());
+  ASSERT_TRUE(DetailShows(tmux.WaitUntil([](const auto& r) { return DetailShows(r, "肉じゃが"); }), "肉じゃが"));
+  tmux.Keys("C-z");
+  const auto rows = tmux.WaitUntil([](const auto& r) { return Contains(r, "DataFile:") && DetailShows(r, "肉じゃが"); });
+  EXPECT_TRUE(Contains(rows, "DataFile:")) << "the status line is not drawn again after Ctrl+Z";
+  EXPECT_TRUE(DetailShows(rows, "肉じゃが")) << "the detail is not drawn again after Ctrl+Z";
+  EXPECT_TRUE(tmux.Alive());
+  tmux.Keys("Escape");
+  tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.Ended());
+}
+
 // A quit or terminate signal sent from elsewhere ends the run as a hang-up does: the
 // terminal is given back, the database closed (no journal left), status 128 + the signal.
 TEST(Terminal, QuitAndTerminateSignalsEndTheRunCleanly) {

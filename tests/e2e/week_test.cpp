@@ -45,8 +45,12 @@ TEST(WeekMarks, SpaceMarksAndMovesDownUnmarksAndStaysOnTheLastDish) {
   std::string want = before.rows[2];
   want[5] = '*';
   EXPECT_EQ(one.rows[2], want);
-  for (int r = 4; r <= 25; ++r)
-    if (r != 19 && r != 20 && r != 21 && r != 22 && r != 23) EXPECT_EQ(one.rows[r - 1], before.rows[r - 1]) << r;
+  for (int r = 4; r <= 25; ++r) {
+    const bool detail = r >= 19 && r <= 23;  // the next dish is shown there
+    if (!detail) {
+      EXPECT_EQ(one.rows[r - 1], before.rows[r - 1]) << r;
+    }
+  }
   EXPECT_EQ(CurrentName(before), " 献立[肉じゃが");
   EXPECT_EQ(CurrentName(one), " 献立[オムライス");
 

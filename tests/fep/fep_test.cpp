@@ -249,6 +249,17 @@ TEST(ParseEngineListTest, ReadsTheListGsettingsPrints) {
   for (const Case& c : cases) EXPECT_EQ(ParseEngineList(c.text), c.names) << c.text;
 }
 
+TEST(ToolLimitTest, MillisecondsFromTheEnvironmentOrTheUsualLimit) {
+  const struct {
+    const char* value;
+    int ms;
+  } cases[] = {{nullptr, 200}, {"", 200},      {"1500", 1500}, {"1", 1},     {"60000", 60000},
+               {"0", 200},     {"60001", 200}, {"-5", 200},    {"1e3", 200}, {" 500", 200},
+               {"99999999999999999999", 200}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ToolLimit(c.value).count(), c.ms) << (c.value == nullptr ? "(unset)" : c.value);
+}
+
 TEST_F(FepTest, CommandsSendTheirArgumentsAndHonourTheSetting) {
   Tool("fcitx5-remote");
   Tool("fcitx-remote");  // found too, but the newer tool comes first

@@ -147,3 +147,30 @@ TEST(ListCursor, EveryMoveFromEveryPositionKeepsTheInvariant) {
 
 }  // namespace
 }  // namespace program
+
+namespace program {
+namespace {
+
+// A find's jump lands where the cursor keys would leave it: from every position of a few
+// lists to every entry, MoveTo gives what ↓ or ↑ pressed until the entry is reached gives.
+TEST(ListCursor, MoveToLandsWhereTheCursorKeysWould) {
+  for (int count : {1, 13, 14, 30}) {
+    for (int top = 1; top <= count; ++top) {
+      for (int row = 1; row <= std::min(kListRows, count - top + 1); ++row) {
+        for (int k = 0; k <= count + 1; ++k) {
+          ListCursor jumped(Numbers(count), {top, row}), stepped = jumped;
+          jumped.MoveTo(k);
+          if (k >= 1 && k <= count) {
+            while (stepped.current_entry() < k) stepped.Down();
+            while (stepped.current_entry() > k) stepped.Up();
+          }
+          EXPECT_EQ(jumped.position(), stepped.position())
+              << "to " << k << " from " << top << "/" << row << " of " << count;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace program

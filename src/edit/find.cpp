@@ -1,0 +1,69 @@
+#include "edit/find.h"
+
+#include <algorithm>
+#include <string>
+
+#include "browse/list_view.h"
+#include "fep/fep.h"
+#include "store/dish_find.h"
+#include "tui/find_key.h"
+#include "tui/line_editor.h"
+#include "tui/sjis.h"
+#include "tui/text.h"
+
+namespace edit {
+
+namespace {
+
+using tui::sjis::Sj;
+
+constexpr int kRow = 24, kFieldCol = 7, kFieldWidth = 30;
+
+// The cursor to the next dish holding the text looked for, moved as the cursor keys move it;
+// when none holds it, row 24 says so until the next key.
+void Find(program::Program& p, bool forward) {
+  if (p.find_text.empty()) return;
+  const std::vector<int> found = store::NumbersHolding(*p.table, tui::FindKey(p.find_text));
+  const int k = NextFound(p.list.numbers(), p.current_entry(), found, forward);
+  if (k == 0) {
+    p.msg.AlarmBeep();
+    p.msg.ShowMessage(Sj(u8"11見つかりません."), kRow, p.palette.slot[7], p.palette.slot[4]);
+    p.hold_message_line = true;
+    return;
+  }
+  const program::ListPosition before = p.list.position();
+  p.list.MoveTo(k);
+  browse::ShowStep(p, before);
+}
+
+}  // namespace
+
+int NextFound(const std::vector<int>& numbers, int from, const std::vector<int>& found, bool forward) {
+  const int count = static_cast<int>(numbers.size());
+  if (count == 0 || found.empty()) return 0;
+  for (int step = 1; step <= count; ++step) {
+    // Entries 1 to count; from + step counted round the end in either direction.
+    const int k = ((forward ? from - 1 + step : from - 1 - step) % count + count) % count + 1;
+    if (std::binary_search(found.begin(), found.end(), numbers[static_cast<size_t>(k - 1)])) return k;
+  }
+  return 0;
+}
+
+void FindCommand(program::Program& p) {
+  const auto& slot = p.palette.slot;
+  std::string text(kFieldWidth, ' ');
+  p.msg.ShowMessage(Sj(u8"10 検索[") + text + "]", kRow, slot[7], slot[4]);
+  const tui::Field field{kRow, kFieldCol, kFieldWidth, slot[0], slot[6]};
+  fep::FepOn(p);
+  const char ending = tui::EditLine(p.con, field, text, "ze");
+  fep::FepOff(p);
+  if (ending == 'e') return;
+  const std::string typed = tui::Trim(text);
+  if (!typed.empty()) p.find_text = typed;
+  Find(p, true);
+}
+
+void FindNext(program::Program& p) { Find(p, true); }
+void FindPrevious(program::Program& p) { Find(p, false); }
+
+}  // namespace edit

@@ -1,0 +1,63 @@
+#include "store/dish_find.h"
+
+#include <algorithm>
+
+#include "tui/find_key.h"
+
+namespace store {
+
+namespace {
+
+// The texts a find looks in, each as the screen shows it apart: name, genre, book, the six
+// ingredients (a short text, as stored, not padded, has fewer bytes) and memo.
+template <typename F>
+void ForEachText(const Dish& d, F&& f) {
+  f(std::string_view(d.mizoran));
+  f(std::string_view(d.janru));
+  f(std::string_view(d.book));
+  const std::string_view zairyou = d.zairyou;
+  for (size_t at = 0; at < static_cast<size_t>(kZairyouWidth); at += kIngredientWidth)
+    f(at < zairyou.size() ? zairyou.substr(at, kIngredientWidth) : std::string_view());
+  f(std::string_view(d.memo));
+}
+
+}  // namespace
+
+void AppendDishKey(std::u32string& out, const Dish& d) {
+  ForEachText(d, [&out](std::string_view t) {
+    tui::AppendFindKey(out, t);
+    out += tui::kFindKeySeparator;
+  });
+}
+
+std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
+  std::vector<int> found;
+  if (key.empty()) return found;
+  // Numbers are 16-bit: one flag each says the number's first record has been seen.
+  std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
+  const tui::FindFilter filter(key);
+  std::string raw;
+  std::u32string texts;
+  // The file order reads each page of the table once; the texts of a dish are folded once,
+  // as stored: the key takes a lone lead byte for the blank Read makes of it.
+  DishTable::TextFields fields;
+  fields.mizoran = fields.janru = fields.book = fields.zairyou = fields.memo = true;
+  fields.fitted = false;
+  table.ForEachInFileOrder(fields, [&](long long, const Dish& d) {
+    std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];
+    if (first) return;
+    first = true;
+    // The texts as one for the first look; a line feed between two ends any character, as
+    // the end of each text does for its key.
+    raw.clear();
+    ForEachText(d, [&raw](std::string_view t) { (raw += t) += '\n'; });
+    if (!filter.MayHold(raw)) return;
+    texts.clear();
+    AppendDishKey(texts, d);
+    if (texts.find(key) != std::u32string::npos) found.push_back(d.number);
+  });
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace store

@@ -167,58 +167,63 @@ class Writer {
     return !(caps_.last_cell_scrolls && row == caps_.lines - 1);
   }
 
-  // The row as the terminal shows it once its cells from `at` on moved `by` cells: right when
-  // positive (blanks inserted at `at`, the last cells pushed out), left when negative (the
-  // cells at `at` deleted, blanks coming in at the end). The blanks take the background in
-  // effect where erases do (bce), and are unknown elsewhere. False when the move would cut a
-  // wide character in two, which terminals mend each in their own way.
-  bool ShiftedRow(int row, int at, int by, std::array<TermCell, kCols>& cells) const {
+  // Where the text of the row may move by `by` cells at `at`: not where that would cut a wide
+  // character in two, which terminals mend each in their own way.
+  bool CanShiftAt(int row, int at, int by) const {
     const int n = std::abs(by);
     if (at + n > kCols) return false;
     auto cut = [&](int c) { return c < kCols && st_.cells[At(row, c)].kind == TermCell::kWideRight; };
-    if (cut(at) || cut(by > 0 ? kCols - n : at + n)) return false;
-    const TermCell fill = caps_.bce && caps_.colour && st_.attrs_known ? Blank(st_.fg, st_.bg) : TermCell{};
-    for (int c = 0; c < kCols; ++c) {
-      const int from = c < at ? c : by > 0 ? (c < at + n ? -1 : c - n) : (c + n < kCols ? c + n : -1);
-      cells[static_cast<size_t>(c)] = from < 0 ? fill : st_.cells[At(row, from)];
-    }
-    return true;
+    return !cut(at) && !cut(by > 0 ? kCols - n : at + n);
+  }
+  // The blanks a move brings in take the background in effect where erases do (bce), and are
+  // unknown elsewhere.
+  TermCell ShiftFill() const { return caps_.bce && caps_.colour && st_.attrs_known ? Blank(st_.fg, st_.bg) : TermCell{}; }
+  // Cell c of the row once its cells from `at` on moved `by` cells: right when positive
+  // (blanks inserted at `at`, the last cells pushed out), left when negative (the cells at
+  // `at` deleted, blanks coming in at the end).
+  const TermCell& ShiftedCell(int row, int at, int by, int c, const TermCell& fill) const {
+    const int n = std::abs(by);
+    const int from = c < at ? c : by > 0 ? (c < at + n ? -1 : c - n) : (c + n < kCols ? c + n : -1);
+    return from < 0 ? fill : st_.cells[At(row, from)];
   }
 
   // A move of the text from `at` by `by` cells worth a try: up to `end`, where the cells
   // after it are moved back, or kCols when they are left moved; gain: how many more cells of
-  // [at, end) then show what they should.
+  // [at, end) then show what they should, blanks left out (they cost little to write, and
+  // the blanks of any two rows match somewhere).
   struct ShiftTry {
     int gain = 0, by = 0, end = kCols;
     auto operator<=>(const ShiftTry&) const = default;
   };
   // For a move by `by` at `at`: the best end, and the move of the whole rest of the row
-  // (end kCols); none when the move cannot be made.
-  std::vector<ShiftTry> ShiftTries(int row, const TermFrame& want, int at, int by) const {
-    std::array<TermCell, kCols> cells;
+  // (end kCols); none when the move cannot be made. shown[c]: whether cell c shows already
+  // what it should.
+  void AddShiftTries(int row, const TermFrame& want, int at, int by, const std::array<bool, kCols>& shown,
+                     std::vector<ShiftTry>& tries) const {
+    if (!CanShiftAt(row, at, by)) return;
+    const TermCell fill = ShiftFill();
     ShiftTry best{0, by, kCols};
-    if (!ShiftedRow(row, at, by, cells)) return {};
     // (The right halves of two wide characters look alike: an end is only taken between
     // whole characters.)
-    auto whole = [&](int c) {
-      return c == kCols || (cells[static_cast<size_t>(c)].kind != TermCell::kWideRight && want[At(row, c)].kind != TermCell::kWideRight);
-    };
     int gain = 0;
     for (int c = at; c < kCols; ++c) {
-      gain += (cells[static_cast<size_t>(c)] == want[At(row, c)]) - (st_.cells[At(row, c)] == want[At(row, c)]);
-      if (gain > best.gain && whole(c + 1)) best.gain = gain, best.end = c + 1;
+      const TermCell& cell = ShiftedCell(row, at, by, c, fill);
+      if (!IsBlank(want[At(row, c)])) gain += (cell == want[At(row, c)]) - shown[static_cast<size_t>(c)];
+      const bool whole = c + 1 == kCols || (ShiftedCell(row, at, by, c + 1, fill).kind != TermCell::kWideRight &&
+                                             want[At(row, c + 1)].kind != TermCell::kWideRight);
+      if (gain > best.gain && whole) best.gain = gain, best.end = c + 1;
     }
-    std::vector<ShiftTry> tries;
     if (best.gain >= kMinShiftGain) tries.push_back(best);
     if (best.end < kCols && gain >= kMinShiftGain) tries.push_back({gain, by, kCols});
-    return tries;
   }
 
   // Inserts (by > 0) or deletes cells at (row, at); the cursor stays there. False, with
   // nothing sent, when that would cut a wide character.
   bool Shift(int row, int at, int by) {
+    if (!CanShiftAt(row, at, by)) return false;
     std::array<TermCell, kCols> cells;
-    if (!ShiftedRow(row, at, by, cells)) return false;
+    const TermCell fill = ShiftFill();
+    for (int c = 0; c < kCols; ++c) cells[static_cast<size_t>(c)] = ShiftedCell(row, at, by, c, fill);
     MoveTo(row, at);
     out_ += Param(by > 0 ? caps_.ich : caps_.dch, std::abs(by));
     std::copy(cells.begin(), cells.end(), st_.cells.begin() + static_cast<long>(At(row, 0)));
@@ -312,10 +317,16 @@ void Writer::Row(int row, const TermFrame& want) {
     while (c < kCols && !dirty(c)) ++c;
     return c;
   };
+  // A move gains no more cells than there are changed ones after its place.
+  auto worth_a_try = [&](int from) {
+    int changed = 0;
+    for (int c = from; c < kCols && changed < kMinShiftGain; ++c) changed += dirty(c);
+    return changed >= kMinShiftGain;
+  };
   int at = 0;
   while (at < kCols && !dirty(at)) ++at;
   if (at == kCols) return;
-  if (!CanShift(row, 1) || !CanShift(row, -1)) return WriteRow(row, want);
+  if (!CanShift(row, 1) || !CanShift(row, -1) || !worth_a_try(at)) return WriteRow(row, want);
   // Each way is written from the same state and the shortest kept: the row as it is, or with
   // its text moved sideways at the start of a run of changed cells (the text of one field, or
   // all after it), then at later runs again.
@@ -325,15 +336,15 @@ void Writer::Row(int row, const TermFrame& want) {
   RowState best_state = Save(row);
   Restore(row, start);
   std::string shifts;  // the moves taken so far, which st_ shows
-  for (int place = 0; place < kMaxShiftPlaces && at < kCols; ++place) {
+  for (int place = 0; place < kMaxShiftPlaces && at < kCols && worth_a_try(at); ++place) {
     // A move starts at a whole character.
     if (at > 0 && (st_.cells[At(row, at)].kind == TermCell::kWideRight || want[At(row, at)].kind == TermCell::kWideRight))
       --at;
+    std::array<bool, kCols> shown;
+    for (int c = 0; c < kCols; ++c) shown[static_cast<size_t>(c)] = !dirty(c);
     std::vector<ShiftTry> tries;
-    for (int by = -kMaxShift; by <= kMaxShift; ++by) {
-      if (by == 0) continue;
-      for (const ShiftTry& t : ShiftTries(row, want, at, by)) tries.push_back(t);
-    }
+    for (int by = -kMaxShift; by <= kMaxShift; ++by)
+      if (by != 0) AddShiftTries(row, want, at, by, shown, tries);
     std::sort(tries.begin(), tries.end(), std::greater<>());
     if (tries.size() > kMaxShiftTries) tries.resize(kMaxShiftTries);
     const RowState before = Save(row);

@@ -28,6 +28,8 @@ struct Setup {
 
 double MsSince(Stopwatch::time_point start);
 double Median(std::vector<double> v);
+// The q-quantile (0..1) of v, between its two nearest values.
+double Quantile(std::vector<double> v, double q);
 __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...);
 // One line of figures for the data set measured; kept false marks a missed target.
 void Report(const Setup& s, const std::string& line, bool kept);

@@ -92,7 +92,7 @@ void CsvImport(const Setup& s) {
     if (Spawn({"sqlite3", cli_db, "-cmd", ".mode csv", ".import " + csv + " T"}, true) != 0)
       throw std::runtime_error("the sqlite3 CLI did not import (Debian package sqlite3)");
   };
-  std::vector<double> ours_ms, cli_ms;
+  std::vector<double> ours_ms, cli_ms, ratios;
   for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
     FreshDb(ours_db);
     FreshDb(cli_db);
@@ -107,13 +107,18 @@ void CsvImport(const Setup& s) {
       ours_turn ? ours() : cli();
       if (run > 0) (ours_turn ? ours_ms : cli_ms).push_back(MsSince(start));
     }
+    // The disk's flushes swing both sides alike from run to run: a run's two times are
+    // compared with each other, and the figure is the median of those ratios.
+    if (run > 0) ratios.push_back(ours_ms.back() / cli_ms.back());
     if (run == 0 && QueryLines(s, cli_db, "SELECT rowid FROM T") != static_cast<size_t>(kDishes))
       throw std::runtime_error("the sqlite3 CLI did not import every dish");
   }
-  const double a = Median(ours_ms), b = Median(cli_ms);
-  Report(s, Format("CSV import: %.1f ms vs sqlite3 .import %.1f ms = %.2fx (target <= 1.2x; "
-                   "both into a new file, committed to disk)", a, b, a / b),
-         a / b <= 1.2);
+  const double ratio = Median(ratios);
+  Report(s, Format("CSV import: %.1f ms vs sqlite3 .import %.1f ms = %.2fx (target <= 1.2x; median ratio of %d "
+                   "runs, quartiles %.2f-%.2f; both into a new file, committed to disk; ours also writes each "
+                   "valid date into the cooking history)",
+                   Median(ours_ms), Median(cli_ms), ratio, kRuns, Quantile(ratios, 0.25), Quantile(ratios, 0.75)),
+         ratio <= 1.2);
 }
 
 void CsvExport(const Setup& s) {

@@ -47,6 +47,14 @@ double Median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double Quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const size_t lo = static_cast<size_t>(at);
+  const size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
 __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
   char buffer[512];
   va_list args;
@@ -209,15 +217,6 @@ void ListBuild(const Setup& s) {
   const double a = Median(ours), b = Median(cli);
   Report(s, Format("list build: %.1f ms vs sqlite3 CLI %.1f ms = %.2fx (target <= 0.5x)", a, b, a / b),
          a / b <= 0.5);
-}
-
-// The q-quantile (0..1) of v, between its two nearest values.
-double Quantile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  const double at = q * static_cast<double>(v.size() - 1);
-  const size_t lo = static_cast<size_t>(at);
-  const size_t hi = std::min(lo + 1, v.size() - 1);
-  return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
 
 // Both sides commit about 10,000 changed rows to disk, so each run's time depends mostly on

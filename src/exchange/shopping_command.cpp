@@ -43,8 +43,11 @@ std::string Title(int dishes, int frame_width) {
 std::vector<std::string> Entries(const std::vector<store::ShoppingRow>& rows) {
   std::vector<std::string> entries;
   entries.reserve(std::max<size_t>(rows.size(), 1));
-  for (const store::ShoppingRow& r : rows)
-    entries.push_back(" " + tui::FitWhole(store::ShoppingRowText(r), kEntryWidth - 1));
+  for (const store::ShoppingRow& r : rows) {
+    std::string entry(1, ' ');
+    entry += tui::FitWhole(store::ShoppingRowText(r), kEntryWidth - 1);
+    entries.push_back(std::move(entry));
+  }
   // A window holds at least one row: marked dishes without a single ingredient say so.
   if (entries.empty()) entries.push_back(tui::FitWhole(Sj(u8" (材料がありません)"), kEntryWidth));
   return entries;

@@ -277,6 +277,8 @@ void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Det
 
 void ToggleMark(program::Program& p) {
   if (p.list.empty()) return;
+  // A mark under a number no dish holds would fall to the next dish given that number.
+  if (!DishUnderCursor(p)) return;  // gone; the list has been built again
   const int number = p.list.current_number();
   if (store::IsMarked(*p.table, number))
     store::Unmark(*p.table, number);

@@ -84,6 +84,13 @@ class Ledger {
     sqlite3_finalize(s);
     return rows;
   }
+  long long Count(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(other_, sql.c_str(), -1, &s, nullptr);
+    const long long n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return n;
+  }
 
   testing_support::TempDir dir{true};  // the master lists are read from the current folder
   OtherWriterConsole con;
@@ -187,6 +194,18 @@ TEST(OtherWriter, ADishDeletedUnderTheCursorRebuildsTheList) {
     EXPECT_TRUE(l.con.Showed(gone));
     EXPECT_EQ(l.Read(), (Rows{{1, "1 X       "}, {3, "3 C       "}}));
   }
+}
+
+// The space bar on a dish another program deleted marks nothing: a mark left under a number no
+// dish holds would fall to whichever dish takes that number next.
+TEST(OtherWriter, NoMarkForADishDeletedUnderTheCursor) {
+  Ledger l;
+  l.OtherWrites("DELETE FROM MN WHERE NUMBER = 1");
+  l.con.Type(Keys({kRet}));
+  browse::ToggleMark(l.p);
+  EXPECT_TRUE(l.con.Showed(J(u8"[RET:確認] 他で削除された献立です. 一覧を作り直します.")));
+  EXPECT_EQ(l.Count("SELECT count(*) FROM MARKED"), 0);
+  EXPECT_EQ(l.p.list.numbers(), (std::vector<int>{2, 3}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "edit/form_step.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
+#include "program/busy_write.h"
 #include "store/cooking_log.h"
 #include "store/dish.h"
 #include "store/dish_side_rows.h"
@@ -194,21 +195,22 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
     // date, which starts its own history.
     const store::Dish d = BuildRecord(p, 0, src);
     int number = 0;
-    {
+    program::WriteOrAskAgain(p, [&] {
       store::DishTable::Transaction work(*p.table);
       store::ForgetStaleAboveHighest(*p.table);
       number = p.table->InsertNext(d);
       if (number != 0) store::CookingLog(*p.table).Add(number, d.hizuke);
       work.Commit();
-    }
+    });
     if (number != 0) p.list.AppendAndShowLast(number);
     p.record_count = p.table->Count();
     browse::DrawListRows(p);
   } else {
     p.list = program::ListCursor(p.list.numbers(), remembered);
-    if (!p.table->UpdateRow(*target, BuildRecord(p, target->dish.number, src))) {
+    bool written = true;
+    const store::Dish d = BuildRecord(p, target->dish.number, src);
+    if (program::WriteOrAskAgain(p, [&] { written = p.table->UpdateRow(*target, d); }) && !written)
       browse::RefuseChangedElsewhere(p);
-    }
     p.record_count = p.table->Count();
   }
 }

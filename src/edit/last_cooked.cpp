@@ -4,6 +4,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "program/busy_write.h"
 #include "store/cooking_log.h"
 #include "tui/numeric_editor.h"
 #include "tui/sjis.h"
@@ -38,11 +39,14 @@ void EnterLastCooked(program::Program& p) {
   p.con.ShowCursor(false);
   if (ending != 'e') {
     const store::Dish d = WithLastCooked(dish->dish, date);
-    store::DishTable::Transaction work(*p.table);
-    const bool written = p.table->UpdateRow(*dish, d);
-    if (written) store::CookingLog(*p.table).Add(d.number, d.hizuke);
-    work.Commit();
-    if (!written) browse::RefuseChangedElsewhere(p);
+    bool written = true;
+    const bool done = program::WriteOrAskAgain(p, [&] {
+      store::DishTable::Transaction work(*p.table);
+      written = p.table->UpdateRow(*dish, d);
+      if (written) store::CookingLog(*p.table).Add(d.number, d.hizuke);
+      work.Commit();
+    });
+    if (done && !written) browse::RefuseChangedElsewhere(p);
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);

@@ -349,7 +349,9 @@ struct DishTable::Impl {
           break;
       }
     }
-    throw StoreError(path, std::string(what) + ": " + sqlite3_errmsg(db.get()));
+    const std::string reason = std::string(what) + ": " + sqlite3_errmsg(db.get());
+    if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED) throw StoreBusy(path, reason);
+    throw StoreError(path, reason);
   }
   void Check(int rc) const {
     if (rc != SQLITE_OK) Fail();

@@ -30,6 +30,13 @@ class StoreError : public std::runtime_error {
   std::string file_, reason_;
 };
 
+// The store error of a database another program kept locked for longer than the store waits
+// (5 seconds): nothing was written, and the same write may succeed when tried again.
+class StoreBusy : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 // A record as read, with the row it was read from: what UpdateRow and DeleteRow name.
 struct DishRow {
   long long rowid = 0;

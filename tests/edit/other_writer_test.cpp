@@ -208,5 +208,39 @@ TEST(OtherWriter, NoMarkForADishDeletedUnderTheCursor) {
   EXPECT_EQ(l.p.list.numbers(), (std::vector<int>{2, 3}));
 }
 
+// Another program keeping the database locked past the store's wait (an open transaction in
+// the sqlite3 shell) does not end the run with the typed dish lost: the save asks, RET tries
+// again, ESC gives the save up. Each case waits out the store's 5 seconds once.
+TEST(OtherWriter, ALockedDatabaseAsksBeforeTheTypedDishIsGivenUp) {
+  const std::string ask = J(u8"他のプログラムがデータベースを使用中です. もう一度書き込みますか.");
+  {
+    SCOPED_TRACE("date entry, tried again");
+    Ledger l;
+    bool holding = false;
+    l.con.other = [&] {
+      l.OtherWrites(holding ? "COMMIT" : "BEGIN IMMEDIATE");
+      holding = !holding;
+    };
+    // The lock is taken before the date is accepted and let go while the question waits.
+    l.con.Type(Keys({"9", "3", "0", "5", "1", "2", kOtherWrites, kRet, kOtherWrites, kRet}));
+    EnterLastCooked(l.p);
+    EXPECT_TRUE(l.con.Showed(ask));
+    EXPECT_EQ(l.Read()[1], "1 A 930512");
+  }
+  {
+    SCOPED_TRACE("modify, given up");
+    Ledger l;
+    l.con.other = [&] { l.OtherWrites("BEGIN IMMEDIATE"); };
+    std::vector<std::string> keys = {key::Special(key::kClr), "X", kOtherWrites};
+    keys.insert(keys.end(), 13, kRet);
+    keys.push_back(key::kEsc);
+    l.con.Type(Keys(keys));
+    ModifyDish(l.p);
+    EXPECT_TRUE(l.con.Showed(ask));
+    l.OtherWrites("ROLLBACK");
+    EXPECT_EQ(l.Read()[1], "1 A       ");
+  }
+}
+
 }  // namespace
 }  // namespace edit

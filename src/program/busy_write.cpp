@@ -1,0 +1,20 @@
+#include "program/busy_write.h"
+
+#include "store/dish_table.h"
+#include "tui/sjis.h"
+
+namespace program {
+
+bool WriteOrAskAgain(Program& p, const std::function<void()>& write) {
+  for (;;) {
+    try {
+      write();
+      return true;
+    } catch (const store::StoreBusy&) {
+      if (!p.msg.AskYesNo(tui::sjis::Sj(u8"他のプログラムがデータベースを使用中です. もう一度書き込みますか."), 24))
+        return false;
+    }
+  }
+}
+
+}  // namespace program

@@ -10,7 +10,7 @@
 namespace program {
 
 // Runs write. While it fails because another program holds the database longer than the store
-// waits, row 24 asks "他のプログラムがデータベースを使用中です. もう一度書き込みますか.": RET tries
+// waits, row 24 asks "データベースが他で使用中です. もう一度書き込みますか.": RET tries
 // again, ESC gives up. True when write ran to its end; every other error passes through.
 bool WriteOrAskAgain(Program& p, const std::function<void()>& write);
 

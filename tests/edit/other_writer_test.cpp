@@ -212,7 +212,7 @@ TEST(OtherWriter, NoMarkForADishDeletedUnderTheCursor) {
 // the sqlite3 shell) does not end the run with the typed dish lost: the save asks, RET tries
 // again, ESC gives the save up. Each case waits out the store's 5 seconds once.
 TEST(OtherWriter, ALockedDatabaseAsksBeforeTheTypedDishIsGivenUp) {
-  const std::string ask = J(u8"他のプログラムがデータベースを使用中です. もう一度書き込みますか.");
+  const std::string ask = J(u8"データベースが他で使用中です. もう一度書き込みますか.");
   {
     SCOPED_TRACE("date entry, tried again");
     Ledger l;

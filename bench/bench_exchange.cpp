@@ -76,7 +76,7 @@ constexpr const char* kImportTable =
 }  // namespace
 
 void CsvImport(const Setup& s) {
-  constexpr int kRuns = 11;
+  constexpr int kRuns = 25;
   const std::string csv = CsvOf(s);
   const std::string ours_db = s.folder + "/import.miz", cli_db = s.folder + "/import-cli.miz";
   // What the import command does once it has the file: read the lines, add the dishes.

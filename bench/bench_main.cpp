@@ -462,7 +462,10 @@ int main(int argc, char** argv) {
       s.db = data[d].db;
       std::vector<Figure> figures(std::begin(per_data_set), std::end(per_data_set));
       if (d == 0) figures.insert(figures.end(), std::begin(once), std::end(once));
+      // BENCH_ONLY="CSV import" measures that figure alone, while one is being worked on.
+      const char* only = std::getenv("BENCH_ONLY");
       for (const auto& [name, run] : figures) {
+        if (only != nullptr && *only != '\0' && std::string(name) != only) continue;
         try {
           run(s);
         } catch (const std::exception& e) {

@@ -214,7 +214,19 @@ void CheckHeader(const std::string& path) {
   }
 }
 
+// Before SQLite's first use: its allocator keeps no statistics, which would take a global
+// lock at every allocation of an import or a table walk. A call after SQLite is in use (a
+// test's own connection came first) is refused by SQLite and changes nothing.
+void ConfigureSqliteOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 SqliteDb OpenConnection(const std::string& path) {
+  ConfigureSqliteOnce();
   sqlite3* raw = nullptr;
   // NOMUTEX: the program runs on one thread, and every call on the connection would otherwise
   // take and give back its lock; a table walk or an import makes millions of them.

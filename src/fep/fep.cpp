@@ -7,7 +7,6 @@
 
 #include "fep/remote.h"
 #include "tui/sjis.h"
-#include "tui/window.h"
 
 namespace fep {
 
@@ -18,17 +17,12 @@ using Kind = FepState::Kind;
 using tui::sjis::Sj;
 
 // Says once, on the message line, that switching has stopped, and keeps it there until the
-// next key, which only takes the notice away. The row and the cursor are put back as they were.
+// next key, which only takes the notice away. The screen and the cursor are put back as they were.
 void ShowGiveUpNotice(program::Program& p) {
   tui::Console& con = p.con;
   const int row = con.cursor_row(), col = con.cursor_col();
   const bool shown = con.cursor_shown();
-  const std::string saved = tui::SaveRect(con, 24, 1, 24, 80);
-  p.msg.AlarmBeep();
-  p.msg.ShowMessage(Sj(u8"11入力方式の切替を止めました(応答がありません)."), 24, p.palette.slot[7],
-                    p.palette.slot[4]);
-  tui::WaitKey(con);
-  tui::RestoreRect(con, 24, 1, saved);
+  p.msg.WarnUntilKey(Sj(u8"入力方式の切替を止めました(応答がありません)."), 24);
   con.Locate(row, col);
   con.ShowCursor(shown);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/dish_fixture.h"
+#include "support/sqlite_shell.h"
 #include "support/temp_dir.h"
 
 namespace store {
@@ -34,23 +35,7 @@ void Sql(const std::string& path, const std::string& sql) {
 
 // The rows of a query, each row's columns joined by '|'.
 std::vector<std::string> Query(const std::string& path, const std::string& sql) {
-  std::vector<std::string> rows;
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::string row;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      if (c > 0) row += '|';
-      const auto* t = sqlite3_column_text(st, c);
-      row += t != nullptr ? reinterpret_cast<const char*>(t) : "NULL";
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return rows;
+  return testing_support::Rows(path, sql);
 }
 
 std::vector<std::string> FilesIn(const std::string& dir) {

@@ -34,9 +34,7 @@ void ListImported(program::Program& p, int notice_row, int imported) {
   std::vector<int> passing;
   store::CollectDishes(*p.table, p.conditions, passing, program::kDishLimit);
   // The imported dishes hold the highest numbers, one after another.
-  p.UseIndex("Normal");
-  p.table->MoveLast();
-  const int highest = p.table->AtEnd() ? 0 : p.table->Read().number;
+  const int highest = p.table->HighestNumber();
   std::vector<int> numbers = p.list.numbers();
   bool complete = true;
   for (const int n : passing) {

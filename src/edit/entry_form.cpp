@@ -98,13 +98,6 @@ int StoredValue(const store::Dish& d, int field) {
   return field == kPage ? d.page : field == kJikan ? d.jikan : d.cal;
 }
 
-int HighestNumber(Program& p) {
-  p.UseIndex("Normal");
-  p.table->MoveLast();
-  if (p.table->AtEnd()) return 0;
-  return p.table->Read().number;
-}
-
 void ShowPrompt(Program& p, const FieldSpec& f) {
   p.msg.ShowMessage(Sj(f.prompt), 24, p.palette.slot[7], p.palette.slot[4]);
 }
@@ -289,7 +282,7 @@ void EditDish(Program& p, EntryMode mode) {
   }
   for (;;) {
     // Numbers are 16-bit: after 32767 only a sort and renumber makes room again.
-    if (p.table->Count() + 1 > program::kDishLimit || HighestNumber(p) >= store::kMaxInt) {
+    if (p.table->Count() + 1 > program::kDishLimit || p.table->HighestNumber() >= store::kMaxInt) {
       p.msg.Acknowledge(Sj(u8"これ以上入力できません."), 24);
       break;
     }

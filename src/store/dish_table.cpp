@@ -764,6 +764,8 @@ int DishTable::InsertNext(Dish d) {
   });
 }
 
+int DishTable::HighestNumber() const { return impl_->Highest(); }
+
 void DishTable::ForEachNumber(const std::function<bool(int number)>& f) {
   StatementUse use(impl_->walk_numbers);
   Row r;

@@ -100,6 +100,9 @@ class DishTable {
   // no other writer can give the same number in between. Returns the number given, or 0,
   // adding nothing, when the highest is 32767 already. Leaves the position where it was.
   int InsertNext(Dish d);
+  // The highest NUMBER in the table (0 for an empty one), read as Read reads it. The position
+  // is neither used nor moved.
+  int HighestNumber() const;
 
   int Count() const;
 

@@ -10,7 +10,7 @@
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "store/files.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace bench {
 namespace {
@@ -161,8 +161,8 @@ void CsvExport(const Setup& s) {
 
 void NameSearch(const Setup& s) {
   // A piece of a name that a part of each data set's dishes hold.
-  const std::string condition = s.data == "ascii" ? "12" : s.data == "full-width" ? tui::sjis::Sj(u8"豆腐")
-                                                                                  : tui::sjis::Sj(u8"じゃが");
+  const std::string condition = s.data == "ascii" ? "12" : s.data == "full-width" ? text::sjis::Sj(u8"豆腐")
+                                                                                  : text::sjis::Sj(u8"じゃが");
   const std::string query =
       "SELECT NUMBER FROM MN WHERE instr(MIZORAN, X'" + Hex(condition) + "') ORDER BY NUMBER";
   const size_t cli_found = QueryLines(s, s.db, query);

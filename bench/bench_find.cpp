@@ -7,13 +7,13 @@
 #include "store/dish_find.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
-#include "tui/find_key.h"
-#include "tui/sjis.h"
+#include "text/find_key.h"
+#include "text/sjis.h"
 
 namespace bench {
 
 void Find(const Setup& s) {
-  using tui::sjis::Sj;
+  using text::sjis::Sj;
   // Stored in half-width katakana, looked for in hiragana.
   const std::string stored = Sj(u8"ﾋﾞｰﾌｼﾁｭｰﾉﾀﾞｼ"), typed = Sj(u8"びーふしちゅー"), piece = Sj(u8"ﾋﾞｰﾌｼﾁｭｰ");
   const std::string db = s.folder + "/" + s.data + "-find.miz";
@@ -46,7 +46,7 @@ void Find(const Setup& s) {
     {
       store::DishTable table(db);
       const auto find_start = Stopwatch::now();
-      const std::vector<int> found = store::NumbersHolding(table, tui::FindKey(typed));
+      const std::vector<int> found = store::NumbersHolding(table, text::FindKey(typed));
       entry = edit::NextFound(list, 1, found, true);
       find_ms = MsSince(find_start);
     }

@@ -8,7 +8,7 @@
 #include "store/marks.h"
 #include "store/master_list.h"
 #include "store/shopping_list.h"
-#include "tui/text.h"
+#include "text/text.h"
 
 namespace bench {
 
@@ -33,7 +33,7 @@ void ShoppingList(const Setup& s) {
     store::MasterList list(store::kZairyouKind);
     table.ForEachInFileOrder({.zairyou = true}, [&](long long, const store::Dish& d) {
       for (int i = 1; i <= store::kIngredients && list.count() < list.capacity; ++i) {
-        std::string name = tui::Trim(d.Ingredient(i));
+        std::string name = text::Trim(d.Ingredient(i));
         if (!name.empty() && names.insert(name).second) list.entries.push_back(d.Ingredient(i));
       }
     });

@@ -11,14 +11,14 @@
 #include <stdexcept>
 
 #include "bench.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 #include "vt_screen.h"
 
 namespace bench {
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 // What xterm sends for the keys once curses has set application cursor keys (keypad mode).
 constexpr const char* kDown = "\033OB";
@@ -126,9 +126,9 @@ std::vector<std::string> Ingredients(bool ascii) {
       e = std::string(kShort[i % 7]) + " " + std::to_string(i);
     } else {
       e = Sj(kWide[i % 7]);
-      for (const char c : tui::ZeroPad(i, 4)) e += Sj(kDigits[c - '0']);
+      for (const char c : text::ZeroPad(i, 4)) e += Sj(kDigits[c - '0']);
     }
-    entries.push_back(tui::AlignLeft(e, 20));
+    entries.push_back(text::AlignLeft(e, 20));
   }
   return entries;
 }
@@ -140,7 +140,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 }
 
 bool RowHolds(const PtySession& t, int r, const std::string& sjis) {
-  return t.screen().RowText(r).find(tui::sjis::ToUtf8(sjis)) != std::string::npos;
+  return t.screen().RowText(r).find(text::sjis::ToUtf8(sjis)) != std::string::npos;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "store/dish.h"
 #include "store/dish_table.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace bench {
 namespace {
@@ -16,7 +16,7 @@ int Scatter(int n, int m) { return static_cast<int>((static_cast<long>(n) * 7919
 // Full-width text of exactly w bytes taken from a pool of double-byte characters; an odd
 // width ends in a half-width katakana.
 std::string FullWidth(int w, int start) {
-  static const std::string pool = tui::sjis::Sj(
+  static const std::string pool = text::sjis::Sj(
       u8"肉じゃがカレーライス鯖の味噌煮親子丼ハンバーグ麻婆豆腐筑前煮玉ねぎ人参豚肉鶏肉豆腐"
       u8"牛乳卵醤油味醂砂糖塩胡椒生姜大根白菜葱茸蓮根牛蒡南瓜茄子胡瓜家庭料理の基本毎日のおかず");
   const size_t chars = pool.size() / 2;
@@ -31,11 +31,11 @@ std::string Tagged(std::string tag, int n) { return tag.append(std::to_string(n)
 store::Dish Ascii(int n) {
   store::Dish d;
   d.number = n;
-  d.mizoran = tui::Fit(Tagged("Dish ", Scatter(n, 10007)), store::kNameWidth);
-  d.janru = tui::Fit(Tagged("G", n % 5), store::kJanruWidth);
-  d.book = tui::Fit(Tagged("Book ", n % 7), store::kBookWidth);
+  d.mizoran = text::Fit(Tagged("Dish ", Scatter(n, 10007)), store::kNameWidth);
+  d.janru = text::Fit(Tagged("G", n % 5), store::kJanruWidth);
+  d.book = text::Fit(Tagged("Book ", n % 7), store::kBookWidth);
   for (int i = 1; i <= n % 7; ++i) d.SetIngredient(i, Tagged("i", (n + i) % 40));
-  d.memo = tui::Fit(Tagged("m", n), store::kMemoWidth);
+  d.memo = text::Fit(Tagged("m", n), store::kMemoWidth);
   return d;
 }
 
@@ -43,11 +43,11 @@ store::Dish Japanese(int n) {
   store::Dish d;
   d.number = n;
   // Every width from 1 byte up to the field's, in turn.
-  d.mizoran = tui::Fit(FullWidth(1 + n % store::kNameWidth, Scatter(n, 97)), store::kNameWidth);
-  d.janru = tui::Fit(FullWidth(1 + n % store::kJanruWidth, n % 11), store::kJanruWidth);
-  d.book = tui::Fit(FullWidth(1 + (n * 3) % store::kBookWidth, n % 13), store::kBookWidth);
+  d.mizoran = text::Fit(FullWidth(1 + n % store::kNameWidth, Scatter(n, 97)), store::kNameWidth);
+  d.janru = text::Fit(FullWidth(1 + n % store::kJanruWidth, n % 11), store::kJanruWidth);
+  d.book = text::Fit(FullWidth(1 + (n * 3) % store::kBookWidth, n % 13), store::kBookWidth);
   for (int i = 1; i <= n % 7; ++i) d.SetIngredient(i, FullWidth(1 + (n + i) % store::kIngredientWidth, n + i));
-  d.memo = tui::Fit(FullWidth(n % (store::kMemoWidth + 1), n), store::kMemoWidth);
+  d.memo = text::Fit(FullWidth(n % (store::kMemoWidth + 1), n), store::kMemoWidth);
   return d;
 }
 
@@ -63,7 +63,7 @@ void WriteDishes(const std::string& path, const std::string& style, int n) {
     d.page = (i * 13) % 300 + 1;
     d.jikan = (i * 5) % 90 + 10;
     d.cal = (i * 37) % 900 + 100;
-    d.hizuke = i % 3 == 0 ? "      " : "2612" + tui::ZeroPad(i % 28 + 1, 2);
+    d.hizuke = i % 3 == 0 ? "      " : "2612" + text::ZeroPad(i % 28 + 1, 2);
     table.Insert(d);
   }
   work.Commit();

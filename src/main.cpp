@@ -15,9 +15,9 @@
 #include "store/run_lock.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 #include "tui/terminal_console.h"
-#include "tui/text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -89,12 +89,12 @@ int Main(int argc, char** argv) {
 
   std::optional<std::string> db_argument;
   if (opt.db_file) {
-    db_argument = tui::sjis::FromUtf8(*opt.db_file);
+    db_argument = text::sjis::FromUtf8(*opt.db_file);
     if (!db_argument) return UsageError(*opt.db_file + ": シフトJISで表せない文字を含む名前です");
     // A line end in the name would add a line to the configuration, a NUL cut the name short.
-    if (!tui::Trim(*db_argument).empty()) {
+    if (!text::Trim(*db_argument).empty()) {
       if (store::Status name = store::CheckName(*db_argument); !name.ok())
-        return UsageError(tui::sjis::ToUtf8(name.message()));
+        return UsageError(text::sjis::ToUtf8(name.message()));
     }
   }
 
@@ -104,7 +104,7 @@ int Main(int argc, char** argv) {
     std::string text;
     // A pipe is a fine source of keys; a folder is not.
     if (store::Status read = store::ReadFile(*opt.script_file, text, kMaxScript, true); !read.ok()) {
-      std::cerr << "bansan: " << tui::sjis::ToUtf8(read.message()) << "\n";
+      std::cerr << "bansan: " << text::sjis::ToUtf8(read.message()) << "\n";
       return 2;
     }
     std::string error;

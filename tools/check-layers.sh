@@ -2,7 +2,7 @@
 # Fails when a file under src/ reaches a header of a layer above its own or beside it, or when
 # a layer's link line is not the list of the layers it includes. Layers bottom up, as
 # CMakeLists.txt links them:
-#   tui < store < config < program < {fep, ems} < browse < edit < exchange < app < main
+#   text < {tui, store} < config < program < {fep, ems} < browse < edit < exchange < app < main
 # (main: the files beside the layer folders, src/main.cpp.) A file belongs to the layer of the
 # first folder under src/, however deep it sits.
 #
@@ -134,7 +134,8 @@ seq 1 "$n" | sed "s|.*|$tmp/&.out|" | xargs cat |
 awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" '
   function layer(rel) { return index(rel, "/") ? substr(rel, 1, index(rel, "/") - 1) : "main" }
   function rank(l) {
-    if (l == "tui") return 0; if (l == "store") return 1; if (l == "config") return 2
+    if (l == "text") return 0; if (l == "tui" || l == "store") return 1
+    if (l == "config") return 2
     if (l == "program") return 3; if (l == "fep" || l == "ems") return 4
     if (l == "browse") return 5; if (l == "edit") return 6; if (l == "exchange") return 7
     if (l == "app") return 8; if (l == "main") return 9

@@ -12,8 +12,8 @@
 
 #include "store/dish_table.h"
 #include "store/files.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ store::Dish Generated(int n) {
   static const char8_t* const kFoods[] = {u8"じゃがいも", u8"玉ねぎ", u8"にんじん", u8"豚肉", u8"鶏肉", u8"豆腐"};
   store::Dish d;
   d.number = n;
-  d.mizoran = tui::Fit(tui::sjis::Sj(kNames[(n * 7) % 8]) + " " + std::to_string(n), 30);
-  d.janru = tui::Fit(tui::sjis::Sj(kGenres[n % 4]), 20);
-  d.book = tui::Fit(tui::sjis::Sj(kBooks[n % 3]), 30);
+  d.mizoran = text::Fit(text::sjis::Sj(kNames[(n * 7) % 8]) + " " + std::to_string(n), 30);
+  d.janru = text::Fit(text::sjis::Sj(kGenres[n % 4]), 20);
+  d.book = text::Fit(text::sjis::Sj(kBooks[n % 3]), 30);
   d.page = (n * 13) % 300 + 1;
   d.jikan = (n * 5) % 90 + 10;
   d.cal = (n * 37) % 900 + 100;
-  for (int i = 1; i <= 1 + n % 6; ++i) d.SetIngredient(i, tui::sjis::Sj(kFoods[(n + i) % 6]));
-  d.hizuke = n % 3 == 0 ? "      " : "2612" + tui::ZeroPad(n % 28 + 1, 2);
+  for (int i = 1; i <= 1 + n % 6; ++i) d.SetIngredient(i, text::sjis::Sj(kFoods[(n + i) % 6]));
+  d.hizuke = n % 3 == 0 ? "      " : "2612" + text::ZeroPad(n % 28 + 1, 2);
   return d;
 }
 

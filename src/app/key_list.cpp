@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace app {
 
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 // Below the menu bar and above the detail area's last row; the list pages beyond 18 rows.
 constexpr int kTop = 3, kRowLimit = 18;
@@ -32,12 +32,12 @@ std::vector<std::string> KeyListRows(std::span<const KeyBinding> table) {
     std::string_view rest = Sj(b.help);
     std::string key = Sj(b.pc_key);
     do {
-      const std::string_view piece = tui::CutWhole(rest, room);
+      const std::string_view piece = text::CutWhole(rest, room);
       std::string row = " ";
-      row += tui::Fit(key, static_cast<int>(key_width));
+      row += text::Fit(key, static_cast<int>(key_width));
       row += ' ';
       row += piece;
-      rows.push_back(tui::Fit(row, static_cast<int>(width)));
+      rows.push_back(text::Fit(row, static_cast<int>(width)));
       key.clear();
       // A text with a character wider than the room (never with a room of two or more) ends.
       if (piece.empty()) break;

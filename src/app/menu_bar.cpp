@@ -9,11 +9,11 @@
 #include "exchange/csv_commands.h"
 #include "tui/keys.h"
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace app {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
-#include "tui/whole_chars.h"
+#include "text/sjis.h"
+#include "text/text.h"
+#include "text/whole_chars.h"
 #include "tui/window.h"
 
 namespace app {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 std::array<std::string, kSettingItems> SettingItems(const config::Settings& s) {
   const std::array<std::string, kSettingItems> values = {
@@ -36,7 +36,7 @@ std::array<std::string, kSettingItems> SettingItems(const config::Settings& s) {
   };
   std::array<std::string, kSettingItems> items;
   for (size_t i = 0; i < items.size(); ++i)
-    items[i] = tui::Fit(Sj(labels[i]) + values[i], kSettingItemWidth);
+    items[i] = text::Fit(Sj(labels[i]) + values[i], kSettingItemWidth);
   return items;
 }
 
@@ -56,7 +56,7 @@ std::string DishFileProblem(const std::string& name) {
   try {
     store::DishTable::CheckFile(path);
   } catch (const store::StoreError& e) {
-    return name + ": " + tui::sjis::FromUtf8(e.reason()).value_or(e.reason());
+    return name + ": " + text::sjis::FromUtf8(e.reason()).value_or(e.reason());
   }
   return "";
 }
@@ -82,10 +82,10 @@ void AskFileName(program::Program& p, int item) {
   std::string& setting = *settings[item - 1];
 
   constexpr int kFieldPlaces = 12;
-  const std::string current = tui::FitWhole(tui::Trim(setting), store::kTypedNameBytes);
+  const std::string current = text::FitWhole(text::Trim(setting), store::kTypedNameBytes);
   const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldPlaces, store::kTypedNameBytes,
                                            current, Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
-  const std::string name = tui::Trim(typed);
+  const std::string name = text::Trim(typed);
   if (name.empty() || typed == current) return;
 
   // No setting may name the configuration, and no master list the dishes: the list would

@@ -12,12 +12,12 @@
 #include "program/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace app {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 namespace {
 
@@ -26,10 +26,10 @@ namespace {
 // before anything is written.
 void OpenDishTable(Program& p) {
   const std::string& name = p.settings.mizoran_file;
-  const std::string shown = tui::sjis::ToUtf8(name);
+  const std::string shown = text::sjis::ToUtf8(name);
   // The command line's name is checked before start-up; a name here comes from the file.
   if (store::Status checked = store::CheckName(name); !checked.ok()) {
-    throw store::StoreError(config::kConfigFile, tui::sjis::ToUtf8(checked.message()));
+    throw store::StoreError(config::kConfigFile, text::sjis::ToUtf8(checked.message()));
   }
   const std::string path = store::HostPath(name);
   // The exit writes the configuration by way of MIZORAN.CFB: a database under either name
@@ -63,7 +63,7 @@ void OpenDishTable(Program& p) {
   }
   // Before SQLite first opens the file, so a second run never reads or recovers it under
   // the first. A database made just now is already safe from a run in this folder.
-  p.table_lock.Take(path, false, tui::sjis::ToUtf8(p.settings.shown_file));
+  p.table_lock.Take(path, false, text::sjis::ToUtf8(p.settings.shown_file));
   p.table = std::make_unique<store::DishTable>(path);
   p.record_count = p.table->Count();
 }
@@ -101,7 +101,7 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   // The argument names the dish database as a MIZORANFILE line would (trimmed, upper-cased),
   // whether or not the file has such a line. It reaches the file only once the database has
   // opened: a name refused at start-up must not stick for the runs after.
-  const std::string argument = db_argument ? tui::UpperSjis(tui::Trim(*db_argument)) : "";
+  const std::string argument = db_argument ? text::UpperSjis(text::Trim(*db_argument)) : "";
   if (!argument.empty()) p.settings.mizoran_file = p.settings.shown_file = argument;
   p.windows.Reset();
   SetColourSlots(p);
@@ -137,7 +137,7 @@ void ExitCommand(Program& p) {
     if (store::Status written = config::Write(p.settings); !written.ok()) {
       p.msg.Acknowledge(written.message(), 24);
       p.exit_status = 1;
-      p.exit_error = tui::sjis::ToUtf8(written.message());
+      p.exit_error = text::sjis::ToUtf8(written.message());
     }
   }
   p.con.Colour(7);

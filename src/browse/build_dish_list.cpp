@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace browse {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "browse/build_dish_list.h"
 #include "store/dish_side_rows.h"
 #include "store/renumber.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace browse {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 void DeleteDish(program::Program& p) {
   if (p.list.empty()) return;

@@ -2,11 +2,11 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace browse {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 void SwitchListOrder(program::Program& p) {
   p.order = p.order == store::ListOrder::kNumber ? store::ListOrder::kLongestAgo : store::ListOrder::kNumber;

@@ -4,33 +4,33 @@
 
 #include "browse/build_dish_list.h"
 #include "store/marks.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace browse {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 std::string FormatListLine(const store::Dish& d, bool marked) {
   std::string line = " ";
-  line += tui::AlignRight(d.number, 4);
+  line += text::AlignRight(d.number, 4);
   line += marked ? "* " : ". ";
   // The texts keep their first bytes; a character cut by the column's end becomes a blank,
   // as its lone lead byte would show as a bar or a block (味 and 本 begin with 0x96, 麺 with
   // 0x87).
-  line += tui::FitWhole(d.mizoran, 20);
+  line += text::FitWhole(d.mizoran, 20);
   line += ' ';
-  line += tui::FitWhole(d.janru, 12);
+  line += text::FitWhole(d.janru, 12);
   line += ' ';
-  line += tui::FitWhole(d.book, 16);
+  line += text::FitWhole(d.book, 16);
   line += ' ';
-  line += tui::AlignRight(d.page, 4);
+  line += text::AlignRight(d.page, 4);
   line += ' ';
-  line += tui::AlignRight(d.jikan, 3);
+  line += text::AlignRight(d.jikan, 3);
   line += ' ';
-  line += tui::AlignRight(d.cal, 4);
+  line += text::AlignRight(d.cal, 4);
   line += ' ';
-  line += tui::FitWhole(d.hizuke, 6);
+  line += text::FitWhole(d.hizuke, 6);
   line += "  ";
   return line;
 }
@@ -61,9 +61,9 @@ program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWid
   c.janru = d->janru;
   c.hizuke = d->hizuke;
   c.book = d->book;
-  c.page = tui::AlignRight(d->page, w.page);
-  c.jikan = tui::AlignRight(d->jikan, w.jikan);
-  c.cal = tui::AlignRight(d->cal, w.cal);
+  c.page = text::AlignRight(d->page, w.page);
+  c.jikan = text::AlignRight(d->jikan, w.jikan);
+  c.cal = text::AlignRight(d->cal, w.cal);
   c.memo = d->memo;
   for (int i = 1; i <= store::kIngredients; ++i) c.zairyou[static_cast<size_t>(i - 1)] = d->Ingredient(i);
   return c;
@@ -161,7 +161,7 @@ void DrawDetailArea(program::Program& p) {
   const program::CurrentDish& c = p.current;
   const program::FieldWidths& w = p.widths;
   // Each field whole, so a lone lead byte at its end cannot swallow the "]" after it.
-  auto field = [](const std::string& text, int width) { return tui::FitWhole(text, width); };
+  auto field = [](const std::string& text, int width) { return text::FitWhole(text, width); };
   auto zairyou = [&](size_t i) { return field(c.zairyou[i], w.zairyou); };
   auto& con = p.con;
   con.Colour(p.palette.slot[7]);
@@ -199,18 +199,18 @@ void RedrawListFrame(program::Program& p) {
   // Empty conditions show blanks; set ones are whole characters in their widths, whatever
   // a master list held.
   const program::FieldWidths& w = p.widths;
-  const std::string name = tui::FitWhole(tui::Trim(c.name), w.name);
-  const std::string janru = tui::FitWhole(c.janru, w.janru);
-  const std::string book = tui::FitWhole(c.book, w.book);
-  const std::string zairyou = tui::FitWhole(c.zairyou, w.zairyou);
+  const std::string name = text::FitWhole(text::Trim(c.name), w.name);
+  const std::string janru = text::FitWhole(c.janru, w.janru);
+  const std::string book = text::FitWhole(c.book, w.book);
+  const std::string zairyou = text::FitWhole(c.zairyou, w.zairyou);
   p.msg.ShowMessage(Sj(u8"10 [表示条件] 献立[") + name + Sj(u8"] ｼﾞｬﾝﾙ[") + janru + "]", 17, slot[7], slot[5]);
   p.msg.ShowMessage(Sj(u8"10            ﾌﾞｯｸ[") + book + Sj(u8"]  材料[") + zairyou + "]", 18, slot[7], slot[5]);
 
   const auto [date, time] = FormatClock(con.Now());
   const std::string_view file = p.settings.shown_file;
   p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" +
-                        std::string(tui::CutWhole(file, static_cast<int>(file.size()))) + " [" +
-                        tui::AlignRight(p.list_count(), 4) + "/" + tui::AlignRight(p.record_count, 4) + "] ",
+                        std::string(text::CutWhole(file, static_cast<int>(file.size()))) + " [" +
+                        text::AlignRight(p.list_count(), 4) + "/" + text::AlignRight(p.record_count, 4) + "] ",
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
   if (!p.hold_message_line)

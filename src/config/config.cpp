@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "store/typed_name.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace config {
 namespace {
@@ -28,7 +28,7 @@ size_t FindAtCharacter(std::string_view text, std::string_view needle) {
   size_t i = 0;
   while (i < text.size()) {
     if (text.substr(i, needle.size()) == needle) return i;
-    i += tui::sjis::CharLength(text, i);
+    i += text::sjis::CharLength(text, i);
   }
   return std::string_view::npos;
 }
@@ -62,12 +62,12 @@ store::Status ReadFileLines(const std::string& path, std::vector<std::string>& l
 std::string LineValue(std::string_view line) {
   size_t eq = FindAtCharacter(line, "=");
   if (eq == std::string_view::npos) return "";
-  return tui::Trim(line.substr(eq + 1));
+  return text::Trim(line.substr(eq + 1));
 }
 
 void ApplyLines(const std::vector<std::string>& lines, Settings& s) {
   for (const std::string& raw : lines) {
-    std::string line = tui::UpperSjis(raw);
+    std::string line = text::UpperSjis(raw);
     if (IsCommentOrEmpty(line)) continue;
     std::string value = LineValue(line);
     // Every key the line names takes its value.
@@ -92,10 +92,10 @@ std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, con
   unsigned has_line = 0;
   for (const std::string& raw : lines) {
     if (IsCommentOrEmpty(raw)) {
-      out.push_back(tui::Trim(raw));
+      out.push_back(text::Trim(raw));
       continue;
     }
-    std::string line = tui::UpperSjis(raw);
+    std::string line = text::UpperSjis(raw);
     // Keys are looked for in the line as read, as when reading, so a line belongs to the same
     // keys both ways; the last of them in key order gives the line written.
     std::string written = line;
@@ -104,7 +104,7 @@ std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, con
       written = KeyLine(k, s.*kFields[k]);
       has_line |= KeyBit(k);
     }
-    out.push_back(tui::Trim(written));
+    out.push_back(text::Trim(written));
   }
   for (size_t k = 0; k < kKeyCount; ++k)
     if ((s.set_keys & KeyBit(k)) != 0 && (has_line & KeyBit(k)) == 0) out.push_back(KeyLine(k, s.*kFields[k]));
@@ -144,7 +144,7 @@ store::Status Read(Settings& s) {
   store::Status read = ReadFileLines(path, lines);
   if (!read.ok()) {
     ApplyDefaults(s);
-    return store::Status::Error(read.message() + tui::sjis::Sj(u8" 既定の設定で続けます."));
+    return store::Status::Error(read.message() + text::sjis::Sj(u8" 既定の設定で続けます."));
   }
   ApplyLines(lines, s);
   return store::Status::Ok();
@@ -171,7 +171,7 @@ bool IsConfigurationFile(const std::string& host_path) {
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0                 ? "/"
                                                           : host_path.substr(0, slash);
-  const std::string upper = tui::UpperSjis(name);
+  const std::string upper = text::UpperSjis(name);
   if (store::SameFile(host_path, store::HostPath(kConfigFile))) return true;
   for (const char* file : {kConfigFile, kConfigTemp}) {
     if (store::SameFile(host_path, file)) return true;

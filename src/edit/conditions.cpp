@@ -7,7 +7,7 @@
 #include "edit/master_select.h"
 #include "fep/fep.h"
 #include "tui/line_editor.h"
-#include "tui/text.h"
+#include "text/text.h"
 
 namespace edit {
 
@@ -37,7 +37,7 @@ constexpr Chosen kZairyou{&store::Conditions::zairyou, 18, 56, 20, Master::kZair
 void ShowCondition(program::Program& p, const Chosen& c, int fg, int bg) {
   p.con.Colour(fg, bg);
   p.con.Locate(c.row, c.col);
-  p.con.Print(tui::AlignLeft(p.conditions.*c.condition, c.width));
+  p.con.Print(text::AlignLeft(p.conditions.*c.condition, c.width));
 }
 
 void SetChosenCondition(program::Program& p, const Chosen& c) {
@@ -66,14 +66,14 @@ void ClearCondition(program::Program& p, std::string& condition) {
 }  // namespace
 
 void SetNameCondition(program::Program& p) {
-  std::string text = tui::AlignLeft(p.conditions.name, kNameWidth);
+  std::string text = text::AlignLeft(p.conditions.name, kNameWidth);
   const tui::Field field{kNameRow, kNameCol, kNameWidth, p.palette.slot[0], p.palette.slot[6]};
   fep::FepOn(p);
   const char ending = tui::EditLine(p.con, field, text, "ze");
   fep::FepOff(p);
   // RET rebuilds even when nothing changed; blanks only clear the condition.
   if (ending != 'e') {
-    p.conditions.name = tui::Trim(text);
+    p.conditions.name = text::Trim(text);
     ApplyChangedCondition(p);
   }
   browse::DrawListRows(p);

@@ -12,12 +12,12 @@
 #include "store/cooking_log.h"
 #include "store/marks.h"
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace edit {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 namespace {
 
@@ -75,7 +75,7 @@ void ShowCookingHistory(program::Program& p) {
     at = std::min(at, w.count);
     w.first_entry = std::max(1, std::min(at, w.count - w.rows + 1));
     w.cursor_row = at - w.first_entry + 1;
-    const std::string title = Sj(u8"10 [調理記録] ") + tui::AlignRight(static_cast<int>(days.size()), 5) + " ";
+    const std::string title = Sj(u8"10 [調理記録] ") + text::AlignRight(static_cast<int>(days.size()), 5) + " ";
     tui::PickResult r;
     for (;;) {
       r = tui::RunPickList(p.windows, p.msg, entries, {}, title, Sj(u8"01DEL:削除 ESC:戻る "));

@@ -16,13 +16,13 @@
 #include "store/dish_side_rows.h"
 #include "tui/line_editor.h"
 #include "tui/numeric_editor.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace edit {
 
 using program::Program;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 namespace {
 
@@ -128,7 +128,7 @@ void ShowAccepted(Program& p, const FieldSpec& f, int field, const std::string& 
 // Numeric fields are offered left-aligned, and a value of 0 as an empty field.
 void PrepareNumber(std::string& text, int width) {
   if (FieldValue(text) == 0) text.assign(static_cast<size_t>(width), ' ');
-  text = tui::AlignLeft(text, width);
+  text = text::AlignLeft(text, width);
 }
 
 bool Choose(Program& p, Pick pick, std::string& text) {
@@ -233,11 +233,11 @@ bool EnterOneDish(Program& p, EntryMode mode) {
     std::string& text = FieldText(p, i);
     ShowPrompt(p, f);
     if (f.kind == Kind::kNumber) PrepareNumber(text, f.width);
-    const std::string offered = f.kind == Kind::kNumber ? tui::AlignRight(text, f.width) : text;
+    const std::string offered = f.kind == Kind::kNumber ? text::AlignRight(text, f.width) : text;
     const char letter = EditField(p, f, text);
     if (f.kind == Kind::kNumber && text != offered) src.untouched[static_cast<size_t>(i - kPage)] = false;
 
-    FormStep step = StepForm(i, letter, tui::Trim(text).empty());
+    FormStep step = StepForm(i, letter, text::Trim(text).empty());
     switch (step.action) {
       case FormAction::kMoveList:
         browse::HandleListCursorKey(p, std::string(1, letter));
@@ -254,7 +254,7 @@ bool EnterOneDish(Program& p, EntryMode mode) {
         const bool chosen = Choose(p, f.pick, text);
         browse::RedrawListFrame(p);
         if (!chosen) continue;
-        step = StepForm(i, '\r', tui::Trim(text).empty());
+        step = StepForm(i, '\r', text::Trim(text).empty());
         break;
       }
       case FormAction::kGoTo:

@@ -6,16 +6,16 @@
 #include "browse/list_view.h"
 #include "fep/fep.h"
 #include "store/dish_find.h"
-#include "tui/find_key.h"
+#include "text/find_key.h"
 #include "tui/line_editor.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace edit {
 
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 constexpr int kRow = 24, kFieldCol = 7, kFieldWidth = 30;
 
@@ -23,7 +23,7 @@ constexpr int kRow = 24, kFieldCol = 7, kFieldWidth = 30;
 // when none holds it, row 24 says so until the next key.
 void Find(program::Program& p, bool forward) {
   if (p.find_text.empty()) return;
-  const std::vector<int> found = store::NumbersHolding(*p.table, tui::FindKey(p.find_text));
+  const std::vector<int> found = store::NumbersHolding(*p.table, text::FindKey(p.find_text));
   const int k = NextFound(p.list.numbers(), p.current_entry(), found, forward);
   if (k == 0) {
     p.msg.AlarmBeep();
@@ -58,7 +58,7 @@ void FindCommand(program::Program& p) {
   const char ending = tui::EditLine(p.con, field, text, "ze");
   fep::FepOff(p);
   if (ending == 'e') return;
-  const std::string typed = tui::Trim(text);
+  const std::string typed = text::Trim(text);
   if (!typed.empty()) p.find_text = typed;
   Find(p, true);
 }

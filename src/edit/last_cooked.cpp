@@ -7,11 +7,11 @@
 #include "program/busy_write.h"
 #include "store/cooking_log.h"
 #include "tui/numeric_editor.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace edit {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 store::Dish WithLastCooked(store::Dish stored, const std::string& hizuke) {
   stored.hizuke = hizuke;

@@ -8,14 +8,14 @@
 #include "fep/fep.h"
 #include "tui/line_editor.h"
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
-#include "tui/whole_chars.h"
+#include "text/sjis.h"
+#include "text/text.h"
+#include "text/whole_chars.h"
 #include "tui/window.h"
 
 namespace edit {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 void ReplayEdits(std::vector<std::string>& entries, size_t capacity, const std::vector<MasterEdit>& edits) {
   for (const MasterEdit& e : edits) {
@@ -83,15 +83,15 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
     const bool empty = list.count() == 0;
     std::vector<std::string> shown;
     if (empty)
-      shown.push_back(tui::AlignLeft(Sj(u8"登録なし"), kind.width));
+      shown.push_back(text::AlignLeft(Sj(u8"登録なし"), kind.width));
     else
-      for (const std::string& e : list.entries) shown.push_back(tui::FitWhole(e, kind.width));
+      for (const std::string& e : list.entries) shown.push_back(text::FitWhole(e, kind.width));
     p.windows.Open(static_cast<int>(shown.size()), 3, 16, kind.width, true, "zeid", 0, 12);
 
     for (bool reopen = false; !reopen;) {
       const std::string window_title = window_prefix + " " +
-                                       tui::AlignRight(empty ? 0 : list.count(), 4) + "/" +
-                                       tui::AlignLeft(std::to_string(kind.capacity), 4);
+                                       text::AlignRight(empty ? 0 : list.count(), 4) + "/" +
+                                       text::AlignLeft(std::to_string(kind.capacity), 4);
       p.msg.ShowMessage(Sj(u8"11↑↓:移動 INS:登録 RET:修正 DEL:削除"), 24, p.palette.slot[7],
                         p.palette.slot[4]);
       const tui::PickResult r =

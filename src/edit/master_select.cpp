@@ -6,15 +6,15 @@
 #include "program/taken_files.h"
 #include "edit/master_learning.h"
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 #include "tui/window.h"
 
 namespace edit {
 
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 struct MasterTexts {
   std::u8string_view selection_title, empty_message, registration_title;
@@ -156,7 +156,7 @@ bool SelectFromMaster(program::Program& p, Master m, std::string& field) {
   entries.reserve(list.entries.size());
   // Trimmed and fitted whole: a long line cut inside a character ends in a blank, as the dish
   // saved with it does, so the chosen text still equals the stored field.
-  for (const std::string& e : list.entries) entries.push_back(tui::FitWhole(tui::Trim(e), list.width));
+  for (const std::string& e : list.entries) entries.push_back(text::FitWhole(text::Trim(e), list.width));
 
   p.windows.Open(list.count(), kWindowTop, 0, list.width, true, "ze", 0, kRowLimit);
   const tui::PickResult r =

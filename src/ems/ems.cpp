@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace ems {
 
@@ -21,9 +21,9 @@ off_t Offset(int k, int size) { return static_cast<off_t>(k - 1) * size; }
 }  // namespace
 
 EmsError::EmsError(std::u8string_view text)
-    : std::runtime_error(Utf8(text)), sjis_(tui::sjis::Sj(text)) {}
+    : std::runtime_error(Utf8(text)), sjis_(text::sjis::Sj(text)) {}
 
-std::string SwapFileName(int handle) { return "WKems" + tui::ZeroPad(handle, 2); }
+std::string SwapFileName(int handle) { return "WKems" + text::ZeroPad(handle, 2); }
 
 EmsArrays::~EmsArrays() = default;
 
@@ -77,7 +77,7 @@ void EmsArrays::FreeAndThrow(int handle, const char8_t* text) {
 void EmsArrays::EmsDimWrite(int handle, int k, std::string& value) {
   Entry& e = Declared(handle, u8"EmsDimWrite ﾊﾝﾄﾞﾙ番号Error.", u8"EmsDimWrite 未宣言配列.");
   if (k < 1 || k > e.count) FreeAndThrow(handle, u8"EmsDimWrite 添字Error.");
-  value = tui::Fit(value, e.size);
+  value = text::Fit(value, e.size);
   size_t done = 0;
   while (done < value.size()) {
     ssize_t n = ::pwrite(e.fd.get(), value.data() + done, value.size() - done,

@@ -10,14 +10,14 @@
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 #include "tui/window.h"
 
 namespace exchange {
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 constexpr int kRow = 24;
 constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
@@ -39,7 +39,7 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
     // The offered "MIZORAN.CSV " names MIZORAN.CSV: the blanks that pad the field, and any
     // typed before the name, are no part of it.
     TypedFile file;
-    file.name = tui::Trim(got);
+    file.name = text::Trim(got);
     if (!store::IsCleanName(file.name)) {
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;

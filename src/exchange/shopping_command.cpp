@@ -11,13 +11,13 @@
 #include "store/master_list.h"
 #include "store/shopping_list.h"
 #include "tui/pick_list.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace exchange {
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 constexpr int kRow = 24, kWindowTop = 4, kRowLimit = 12;
 // A row: a blank, the ingredient (20) and " ×" with a count of up to four digits.
@@ -45,11 +45,11 @@ std::vector<std::string> Entries(const std::vector<store::ShoppingRow>& rows) {
   entries.reserve(std::max<size_t>(rows.size(), 1));
   for (const store::ShoppingRow& r : rows) {
     std::string entry(1, ' ');
-    entry += tui::FitWhole(store::ShoppingRowText(r), kEntryWidth - 1);
+    entry += text::FitWhole(store::ShoppingRowText(r), kEntryWidth - 1);
     entries.push_back(std::move(entry));
   }
   // A window holds at least one row: marked dishes without a single ingredient say so.
-  if (entries.empty()) entries.push_back(tui::FitWhole(Sj(u8" (材料がありません)"), kEntryWidth));
+  if (entries.empty()) entries.push_back(text::FitWhole(Sj(u8" (材料がありません)"), kEntryWidth));
   return entries;
 }
 

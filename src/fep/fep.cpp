@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fep/remote.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace fep {
 
@@ -14,7 +14,7 @@ namespace {
 
 using program::FepState;
 using Kind = FepState::Kind;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 // Says once, on the message line, that switching has stopped, and keeps it there until the
 // next key, which only takes the notice away. The screen and the cursor are put back as they were.

@@ -1,7 +1,7 @@
 #include "program/busy_write.h"
 
 #include "store/dish_table.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace program {
 
@@ -11,7 +11,7 @@ bool WriteOrAskAgain(Program& p, const std::function<void()>& write) {
       write();
       return true;
     } catch (const store::StoreBusy&) {
-      if (!p.msg.AskYesNo(tui::sjis::Sj(u8"データベースが他で使用中です. もう一度書き込みますか."), 24))
+      if (!p.msg.AskYesNo(text::sjis::Sj(u8"データベースが他で使用中です. もう一度書き込みますか."), 24))
         return false;
     }
   }

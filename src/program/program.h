@@ -1,6 +1,6 @@
 // Everything the commands share for the whole run, built by start-up and passed by reference
 // to every command. Beside it there is only the cache of the program's own texts in
-// Shift-JIS (tui::sjis::Sj), filled once per text, which no command can change.
+// Shift-JIS (text::sjis::Sj), filled once per text, which no command can change.
 #pragma once
 
 #include <array>

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "tui/sjis.h"
-#include "tui/whole_chars.h"
+#include "text/sjis.h"
+#include "text/whole_chars.h"
 
 namespace store::csv {
 namespace {
@@ -108,7 +108,7 @@ Encoding DetectEncoding(std::string_view bytes) {
   for (size_t pos = 0; pos < bytes.size();) {
     if (static_cast<uint8_t>(bytes[pos]) < 0x80) {
       ++pos;
-    } else if (tui::sjis::DecodeUtf8(bytes, pos)) {
+    } else if (text::sjis::DecodeUtf8(bytes, pos)) {
       beyond_ascii = true;
     } else {
       return {};
@@ -120,12 +120,12 @@ Encoding DetectEncoding(std::string_view bytes) {
 bool Utf8ToSjis(std::string_view utf8, std::string& out, Unconvertible& bad) {
   for (size_t pos = 0; pos < utf8.size();) {
     const size_t at = pos;
-    const std::optional<char32_t> cp = tui::sjis::DecodeUtf8(utf8, pos);
+    const std::optional<char32_t> cp = text::sjis::DecodeUtf8(utf8, pos);
     if (!cp) {
       bad = {true, static_cast<uint8_t>(utf8[at])};
       return false;
     }
-    const std::string sjis = tui::sjis::FromUnicode(*cp);
+    const std::string sjis = text::sjis::FromUnicode(*cp);
     if (sjis.empty()) {
       bad = {false, static_cast<uint32_t>(*cp)};
       return false;
@@ -186,7 +186,7 @@ ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
   // without walking the ingredients again for each one set.
   auto text = [&](int k, std::string& field, int width) {
     field.assign(item(k));
-    tui::FitInPlace(field, static_cast<size_t>(width));
+    text::FitInPlace(field, static_cast<size_t>(width));
   };
   text(1, d.mizoran, kNameWidth);
   text(2, d.janru, kJanruWidth);

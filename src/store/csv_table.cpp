@@ -10,12 +10,12 @@
 #include "store/cooking_log.h"
 #include "store/csv.h"
 #include "store/dish_side_rows.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 // The place of a dish in the file, as the messages name it: "12件目(25行目)".
 std::string Place(int dish, int line) {

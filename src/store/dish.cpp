@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "tui/whole_chars.h"
+#include "text/whole_chars.h"
 
 namespace store {
 namespace {
 
 // The texts read from the table are made whole exactly as the texts written.
-void Fit(std::string& text, size_t width) { tui::FitInPlace(text, width); }
+void Fit(std::string& text, size_t width) { text::FitInPlace(text, width); }
 
 }  // namespace
 

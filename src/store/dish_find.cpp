@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tui/find_key.h"
+#include "text/find_key.h"
 
 namespace store {
 
@@ -25,8 +25,8 @@ void ForEachText(const Dish& d, F&& f) {
 
 void AppendDishKey(std::u32string& out, const Dish& d) {
   ForEachText(d, [&out](std::string_view t) {
-    tui::AppendFindKey(out, t);
-    out += tui::kFindKeySeparator;
+    text::AppendFindKey(out, t);
+    out += text::kFindKeySeparator;
   });
 }
 
@@ -35,7 +35,7 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
   if (key.empty()) return found;
   // Numbers are 16-bit: one flag each says the number's first record has been seen.
   std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
-  const tui::FindFilter filter(key);
+  const text::FindFilter filter(key);
   std::string raw;
   std::u32string texts;
   // The file order reads each page of the table once; the texts of a dish are folded once,

@@ -5,7 +5,7 @@
 namespace store {
 namespace {
 
-const char* const kSideTables[] = {"COOKED", "MARKED"};
+const char* const kSideTables[] = {"COOKED", "MARKED", "PLAN"};
 
 // Rows on their way to a new number are parked this far up, clear of every 16-bit number,
 // so that no step of the move meets a row still waiting under its old number.

@@ -1,4 +1,4 @@
-// Keeping the rows of COOKED and MARKED with their dish. They hold the dish's NUMBER, not MN's
+// Keeping the rows of COOKED, MARKED and PLAN with their dish. They hold the dish's NUMBER, not MN's
 // rowid (which a VACUUM by another tool may change), so every change of numbers moves them
 // and every removal of a dish removes them, inside the caller's transaction.
 #pragma once

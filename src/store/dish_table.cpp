@@ -17,7 +17,7 @@
 #include "store/fd.h"
 #include "store/schema.h"
 #include "store/sqlite_handle.h"
-#include "tui/whole_chars.h"
+#include "text/whole_chars.h"
 
 namespace store {
 namespace {
@@ -41,7 +41,6 @@ constexpr int kWholeTableCacheKib = 16384;
 constexpr const char* kSchema = R"sql(
 BEGIN IMMEDIATE;
 PRAGMA application_id = 1112429395;
-PRAGMA user_version = 2;
 CREATE TABLE MN (
   NUMBER  INTEGER NOT NULL,
   MIZORAN BLOB    NOT NULL,
@@ -173,7 +172,7 @@ void RowOf(int64_t rowid, const Dish& d, Row& r, std::string& fitted, bool norma
       continue;
     }
     fitted.assign(*text);
-    tui::FitInPlace(fitted, static_cast<size_t>(width));
+    text::FitInPlace(fitted, static_cast<size_t>(width));
     r.AddBytes(col, SQLITE_BLOB, fitted);
   }
 }
@@ -573,7 +572,7 @@ void DishTable::Create(const std::string& path) {
   try {
     SqliteDb db = OpenConnection(path);
     char* message = nullptr;
-    const std::string schema = std::string(kSchema) + kVersion2Tables + "COMMIT;\n";
+    const std::string schema = std::string(kSchema) + SideTablesSql() + "COMMIT;\n";
     if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string reason =
           std::string("データベースを作れません: ") + (message != nullptr ? message : "");
@@ -696,7 +695,7 @@ bool DishTable::Impl::StillHolds(const DishRow& read) const {
   if (number.type != SQLITE_INTEGER || number.i != read.dish.number) return false;
   if (name_type != SQLITE_BLOB && name_type != SQLITE_TEXT) return false;
   std::string name(r.Bytes(kMizoran));
-  tui::FitInPlace(name, kNameWidth);
+  text::FitInPlace(name, kNameWidth);
   return name == read.dish.mizoran;
 }
 
@@ -815,7 +814,7 @@ void DishTable::ForEachInFileOrder(TextFields fields,
         t.Text(r, x.col, *x.text);
       }
       // Fitted as Read fits it, so a condition passes exactly the dishes it passes on Read.
-      if (fields.fitted) tui::FitInPlace(*x.text, x.width);
+      if (fields.fitted) text::FitInPlace(*x.text, x.width);
     }
     f(r.rowid, d);
   }

@@ -12,13 +12,13 @@
 
 #include "store/fd.h"
 #include "store/typed_name.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 bool NameExists(const std::string& path) {
   struct stat st;
@@ -62,8 +62,8 @@ std::string Shown(std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     const size_t start = pos;
-    std::optional<char32_t> cp = tui::sjis::DecodeUtf8(utf8, pos);
-    std::string bytes = cp ? tui::sjis::FromUnicode(*cp) : "";
+    std::optional<char32_t> cp = text::sjis::DecodeUtf8(utf8, pos);
+    std::string bytes = cp ? text::sjis::FromUnicode(*cp) : "";
     if (!cp) pos = start + 1;
     out += bytes.empty() ? "?" : bytes;
   }
@@ -176,7 +176,7 @@ bool WriteAll(int fd, std::string_view content) {
 }  // namespace
 
 std::string HostPath(const std::string& sjis_name) {
-  const std::string utf8 = tui::sjis::ToUtf8(sjis_name);
+  const std::string utf8 = text::sjis::ToUtf8(sjis_name);
   if (utf8.empty() || NameExists(utf8)) return utf8;
   std::string found;  // the path found so far, up to and with its last '/'
   size_t start = 0;
@@ -209,7 +209,7 @@ Status CheckName(const std::string& sjis_name) {
   bool control = false;
   std::string shown;
   for (size_t i = 0; i < sjis_name.size();) {
-    const size_t n = tui::sjis::CharLength(sjis_name, i);
+    const size_t n = text::sjis::CharLength(sjis_name, i);
     const std::string_view character = std::string_view(sjis_name).substr(i, n);
     const auto b = static_cast<uint8_t>(sjis_name[i]);
     control |= b < 0x20 || b == 0x7F;

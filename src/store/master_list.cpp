@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "store/fd.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 constexpr char kEndOfFile = '\x1A';
 

@@ -10,7 +10,11 @@
 
 namespace store {
 
-const char* const kVersion2Tables = R"sql(
+namespace {
+
+// Every table beside MN, as the current version has them; each statement makes a table only
+// where it is missing.
+constexpr const char* kSideTables = R"sql(
 CREATE TABLE IF NOT EXISTS COOKED (
   NUMBER INTEGER NOT NULL,
   DAY    TEXT    NOT NULL,
@@ -19,9 +23,20 @@ CREATE TABLE IF NOT EXISTS COOKED (
 CREATE TABLE IF NOT EXISTS MARKED (
   NUMBER INTEGER PRIMARY KEY
 );
+CREATE TABLE IF NOT EXISTS SHELF (
+  ZAIRYOU BLOB    PRIMARY KEY,
+  PLACE   INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS STAPLE (
+  ZAIRYOU BLOB PRIMARY KEY
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS PLAN (
+  DAY    TEXT    NOT NULL,
+  NUMBER INTEGER NOT NULL UNIQUE,
+  PRIMARY KEY (DAY, NUMBER)
+) WITHOUT ROWID;
 )sql";
-
-namespace {
+constexpr int kSideTableCount = 5;
 
 // cooked_day(HIZUKE): the history's day of a date field, NULL when it holds no date. The
 // migration asks the program's own rule rather than a second one written in SQL.
@@ -58,9 +73,14 @@ int IntOf(sqlite3* db, const std::string& path, const char* sql) {
 
 constexpr const char* kVersion = "PRAGMA user_version";
 constexpr const char* kTablesThere =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('COOKED', 'MARKED')";
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+    "name IN ('COOKED', 'MARKED', 'SHELF', 'STAPLE', 'PLAN')";
+
+std::string VersionSql() { return "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";\n"; }
 
 }  // namespace
+
+std::string SideTablesSql() { return kSideTables + VersionSql(); }
 
 void BringForward(sqlite3* db, const std::string& path) {
   // Read first, without a write lock: a file already current opens as before, also when the
@@ -70,7 +90,7 @@ void BringForward(sqlite3* db, const std::string& path) {
     throw StoreError(path, "新しい版のプログラムが作った献立データベースです（形式 " +
                                std::to_string(version) + "）");
   }
-  if (version == kSchemaVersion && IntOf(db, path, kTablesThere) == 2) return;
+  if (version == kSchemaVersion && IntOf(db, path, kTablesThere) == kSideTableCount) return;
 
   if (sqlite3_create_function_v2(db, "cooked_day", 1,
                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
@@ -81,14 +101,14 @@ void BringForward(sqlite3* db, const std::string& path) {
   try {
     // Asked again under the lock: another program may have brought it forward meanwhile.
     version = IntOf(db, path, kVersion);
-    Exec(db, path, kVersion2Tables);
-    if (version < kSchemaVersion) {
+    Exec(db, path, kSideTables);
+    if (version < 2) {
       Exec(db, path,
            "INSERT OR IGNORE INTO COOKED (NUMBER, DAY) "
            "SELECT NUMBER, d FROM (SELECT NUMBER, cooked_day(HIZUKE) AS d FROM MN) "
            "WHERE d IS NOT NULL");
-      Exec(db, path, "PRAGMA user_version = 2");
     }
+    if (version < kSchemaVersion) Exec(db, path, VersionSql().c_str());
     Exec(db, path, "COMMIT");
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,6 +1,9 @@
 // The tables beside MN and the version of the file that has them. Version 1 files hold MN
 // alone; version 2 adds the cooking history (COOKED) and the week's marks (MARKED), both keyed
-// by the dish's NUMBER. MN itself is the same in both and never changed by the step between.
+// by the dish's NUMBER; version 3 adds the shop's shelf order of ingredients (SHELF), the
+// staples left off every shopping list (STAPLE), both keyed by the ingredient's text, and the
+// week's plan of dishes on days (PLAN), keyed by day and NUMBER. MN itself is the same in all
+// of them and never changed by a step between.
 #pragma once
 
 #include <string>
@@ -9,14 +12,15 @@ struct sqlite3;
 
 namespace store {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
-// The statements that make the version-2 tables (for a new file, inside its transaction).
-extern const char* const kVersion2Tables;
+// The statements that make every table beside MN and set the version (for a new file, inside
+// its transaction).
+std::string SideTablesSql();
 
-// Brings an open dish database to the current version: a version-1 file gets both tables in
-// one transaction, each dish's valid HIZUKE as the first entry of its history; a version-2
-// file that lost a table (dropped by another tool) gets it back empty. A file already as it
+// Brings an open dish database to the current version in one transaction: an older file gets
+// the tables it lacks, and a version-1 file each dish's valid HIZUKE as the first entry of its
+// history; a current file that lost a table (dropped by another tool) gets it back empty. A file already as it
 // should be is only read. Throws StoreError for a file of a later version, which this program
 // must not write, and when the transaction fails (the file is then as it was).
 void BringForward(sqlite3* db, const std::string& path);

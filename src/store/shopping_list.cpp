@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "store/marks.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace store {
 
@@ -27,7 +27,7 @@ std::vector<ShoppingRow> BuildShoppingList(const std::vector<Dish>& dishes,
   const long unknown_base = static_cast<long>(master.size());
   std::unordered_map<std::string, long> place;
   for (size_t i = 0; i < master.size(); ++i) {
-    std::string name = tui::Trim(master[i]);
+    std::string name = text::Trim(master[i]);
     if (!name.empty()) place.emplace(std::move(name), static_cast<long>(i));
   }
 
@@ -40,7 +40,7 @@ std::vector<ShoppingRow> BuildShoppingList(const std::vector<Dish>& dishes,
   long next_unknown = unknown_base;
   for (size_t d = 0; d < dishes.size(); ++d) {
     for (int i = 1; i <= kIngredients; ++i) {
-      std::string name = tui::Trim(dishes[d].Ingredient(i));
+      std::string name = text::Trim(dishes[d].Ingredient(i));
       if (name.empty()) continue;
       auto it = seen.find(name);
       if (it == seen.end()) {
@@ -67,7 +67,7 @@ std::vector<ShoppingRow> BuildShoppingList(const std::vector<Dish>& dishes,
 
 std::string ShoppingRowText(const ShoppingRow& row) {
   if (row.dishes < 2) return row.name;
-  return row.name + tui::sjis::Sj(u8" ×") + std::to_string(row.dishes);
+  return row.name + text::sjis::Sj(u8" ×") + std::to_string(row.dishes);
 }
 
 std::string ShoppingFile(std::string_view date, const std::vector<Dish>& dishes,
@@ -76,9 +76,9 @@ std::string ShoppingFile(std::string_view date, const std::vector<Dish>& dishes,
   std::string out(title.begin(), title.end());
   out += date;
   out += "\n\n";
-  for (const Dish& d : dishes) out += tui::sjis::ToUtf8(tui::Trim(d.mizoran)) + "\n";
+  for (const Dish& d : dishes) out += text::sjis::ToUtf8(text::Trim(d.mizoran)) + "\n";
   out += "\n";
-  for (const ShoppingRow& r : rows) out += tui::sjis::ToUtf8(ShoppingRowText(r)) + "\n";
+  for (const ShoppingRow& r : rows) out += text::sjis::ToUtf8(ShoppingRowText(r)) + "\n";
   return out;
 }
 

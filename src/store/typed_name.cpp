@@ -4,17 +4,17 @@
 
 #include <filesystem>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 
 bool IsCleanName(std::string_view name) {
   for (size_t i = 0; i < name.size();) {
-    const size_t n = tui::sjis::CharLength(name, i);
+    const size_t n = text::sjis::CharLength(name, i);
     const auto b = static_cast<uint8_t>(name[i]);
     if (n == 2) {
-      if (tui::sjis::ToUnicode(b, static_cast<uint8_t>(name[i + 1])) == 0) return false;
-    } else if (b < 0x20 || b == 0x7F || tui::sjis::IsLead(b) || tui::sjis::ToUnicode(b) == 0) {
+      if (text::sjis::ToUnicode(b, static_cast<uint8_t>(name[i + 1])) == 0) return false;
+    } else if (b < 0x20 || b == 0x7F || text::sjis::IsLead(b) || text::sjis::ToUnicode(b) == 0) {
       return false;
     }
     i += n;

@@ -2,8 +2,8 @@
 
 #include "tui/keys.h"
 #include "tui/message_line.h"
-#include "tui/sjis.h"
-#include "tui/whole_chars.h"
+#include "text/sjis.h"
+#include "text/whole_chars.h"
 
 namespace tui {
 namespace {
@@ -14,7 +14,7 @@ bool Has(std::string_view set, char letter) { return set.find(letter) != std::st
 
 // Bytes of the character at 1-based place pos.
 int CharBytes(const std::string& text, int pos) {
-  return static_cast<int>(sjis::CharLength(text, static_cast<size_t>(pos - 1)));
+  return static_cast<int>(text::sjis::CharLength(text, static_cast<size_t>(pos - 1)));
 }
 
 // Writes bytes over the field at 1-based place pos. When the last byte written lands on the
@@ -23,8 +23,8 @@ int CharBytes(const std::string& text, int pos) {
 void Overwrite(std::string& text, int pos, std::string_view bytes) {
   const size_t start = static_cast<size_t>(pos - 1);
   const size_t end = start + bytes.size();
-  size_t covered = CharStartAt(text, end - 1);
-  covered += sjis::CharLength(text, covered);
+  size_t covered = text::CharStartAt(text, end - 1);
+  covered += text::sjis::CharLength(text, covered);
   text.replace(start, bytes.size(), bytes);
   for (size_t j = end; j < covered && j < text.size(); ++j) text[j] = ' ';
 }
@@ -35,7 +35,7 @@ void Insert(std::string& text, int pos, std::string_view bytes) {
   const size_t width = text.size();
   text.insert(static_cast<size_t>(pos - 1), bytes);
   text.resize(width);
-  BlankBrokenChars(text);
+  text::BlankBrokenChars(text);
 }
 
 // Removes n bytes at 1-based place pos; the field is refilled with blanks at its end.
@@ -112,7 +112,7 @@ char LineEditStep(EditState& s, std::string_view key, std::string_view key_set) 
   if (c1 == 0 && c2 == key::kLeft) {
     // The character before the cursor is found from the field's start: the byte two places
     // back may be the trail byte of a double-byte character that also passes the lead test.
-    if (pos > 1) pos = static_cast<int>(CharStartAt(text, static_cast<size_t>(pos - 2))) + 1;
+    if (pos > 1) pos = static_cast<int>(text::CharStartAt(text, static_cast<size_t>(pos - 2))) + 1;
     return 0;
   }
   if (c1 == 0 && c2 == key::kDel) {
@@ -125,7 +125,7 @@ char LineEditStep(EditState& s, std::string_view key, std::string_view key_set) 
       Overwrite(text, 1, std::string(static_cast<size_t>(CharBytes(text, 1)), ' '));
       return 0;
     }
-    const int before = static_cast<int>(CharStartAt(text, static_cast<size_t>(pos - 2))) + 1;
+    const int before = static_cast<int>(text::CharStartAt(text, static_cast<size_t>(pos - 2))) + 1;
     if (pos - before == 2) {
       Remove(text, before, 2);
       pos = before;
@@ -139,9 +139,9 @@ char LineEditStep(EditState& s, std::string_view key, std::string_view key_set) 
   }
   if (c1 < 32) return 0;
 
-  if (sjis::IsLead(c1)) {
+  if (text::sjis::IsLead(c1)) {
     // A lead byte without its trail byte is no character at all.
-    if (key.size() != 2 || !sjis::IsTrail(Byte(key, 1))) return 0;
+    if (key.size() != 2 || !text::sjis::IsTrail(Byte(key, 1))) return 0;
     if (pos == width) return 0;
     if (s.insert && width - 1 > pos)
       Insert(text, pos, key);
@@ -161,27 +161,27 @@ char LineEditStep(EditState& s, std::string_view key, std::string_view key_set) 
 }
 
 int ScrollFirst(std::string_view text, int pos, int places, int first) {
-  const size_t at = static_cast<size_t>(pos - 1), end = at + sjis::CharLength(text, at);
+  const size_t at = static_cast<size_t>(pos - 1), end = at + text::sjis::CharLength(text, at);
   size_t from = static_cast<size_t>(first);
   if (at < from) from = at;
   if (end > from + static_cast<size_t>(places)) {
     from = end - static_cast<size_t>(places);
     // On the trail byte of a character: the view starts after it, the cursor stays in sight.
-    if (CharStartAt(text, from) != from) ++from;
+    if (text::CharStartAt(text, from) != from) ++from;
   }
   return static_cast<int>(from);
 }
 
 char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_set, EditStep step) {
-  s.text = FitWhole(s.text, f.width);
+  s.text = text::FitWhole(s.text, f.width);
   if (s.pos < 1 || s.pos > f.width) s.pos = 1;
-  s.pos = static_cast<int>(CharStartAt(s.text, static_cast<size_t>(s.pos - 1))) + 1;
+  s.pos = static_cast<int>(text::CharStartAt(s.text, static_cast<size_t>(s.pos - 1))) + 1;
   int first = 0;
   for (;;) {
     first = ScrollFirst(s.text, s.pos, f.places(), first);
     con.Colour(f.fg, f.bg);
     con.Locate(f.row, f.col);
-    con.Print(FitWhole(std::string_view(s.text).substr(static_cast<size_t>(first)), f.places()));
+    con.Print(text::FitWhole(std::string_view(s.text).substr(static_cast<size_t>(first)), f.places()));
     con.Locate(f.row, f.col + s.pos - 1 - first);
     con.ShowCursor(true);
     if (s.insert)
@@ -191,7 +191,7 @@ char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_
     std::string key = WaitKey(con);
     // A character the field cannot hold leaves it unchanged, with a word why.
     while (key::IsSpecial(key, key::kNoShiftJis))
-      key = con.WarnUntilKey(sjis::Sj(u8"Shift-JIS にない文字は入力できません."));
+      key = con.WarnUntilKey(text::sjis::Sj(u8"Shift-JIS にない文字は入力できません."));
     if (char ending = step(s, key, key_set)) return ending;
   }
 }
@@ -199,7 +199,7 @@ char RunEditor(Console& con, const Field& f, EditState& s, std::string_view key_
 void DrawFieldDone(Console& con, const Field& f, std::string_view text) {
   con.Colour(7);
   con.Locate(f.row, f.col);
-  con.Print(FitWhole(text, f.places()));
+  con.Print(text::FitWhole(text, f.places()));
 }
 
 char EditLine(Console& con, const Field& f, std::string& text, std::string_view key_set) {

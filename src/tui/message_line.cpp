@@ -1,8 +1,8 @@
 #include "tui/message_line.h"
 
 #include "tui/keys.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace tui {
 
@@ -22,10 +22,10 @@ bool PlaceMessage(std::string_view message, std::string& line) {
   // A body longer than its room is cut at a character boundary, so no half character is
   // left at the row's edge; a blank takes the cut half's column.
   if (code == "10") {
-    line = std::string(body.size() > cols ? CutWhole(body, Screen::kCols) : body);
+    line = std::string(body.size() > cols ? text::CutWhole(body, Screen::kCols) : body);
   } else if (code == "01") {
     size_t start = 0;
-    while (start + cols < body.size()) start += sjis::CharLength(body, start);
+    while (start + cols < body.size()) start += text::sjis::CharLength(body, start);
     body = body.substr(start);
     line = std::string(cols - body.size(), ' ');
     line += body;
@@ -38,7 +38,7 @@ bool PlaceMessage(std::string_view message, std::string& line) {
       if (twice % 2 != 0 && margin % 2 != 0) ++margin;
     }
     line = std::string(static_cast<size_t>(margin), ' ');
-    line += body.size() > cols ? CutWhole(body, Screen::kCols) : body;
+    line += body.size() > cols ? text::CutWhole(body, Screen::kCols) : body;
   } else {
     return false;
   }
@@ -97,7 +97,7 @@ void MessageLine::ClearTextLines(int first, int last) {
 
 bool MessageLine::AskYesNo(std::string_view question, int row) {
   AlarmBeep();
-  ShowMessage("11" + std::string(question) + sjis::Sj(u8" RET:はい ESC:いいえ"), row,
+  ShowMessage("11" + std::string(question) + text::sjis::Sj(u8" RET:はい ESC:いいえ"), row,
               palette_.slot[7], palette_.slot[4]);
   std::string k;
   do {
@@ -109,7 +109,7 @@ bool MessageLine::AskYesNo(std::string_view question, int row) {
 
 void MessageLine::Acknowledge(std::string_view text, int row) {
   AlarmBeep();
-  ShowMessage(sjis::Sj(u8"11[RET:確認] ") + std::string(text), row, palette_.slot[7],
+  ShowMessage(text::sjis::Sj(u8"11[RET:確認] ") + std::string(text), row, palette_.slot[7],
               palette_.slot[4]);
   while (WaitKey(con_) != key::kRet) {
   }
@@ -132,7 +132,7 @@ void MessageLine::ShowWait(std::string_view text, int row) {
     ClearLines(row, row);
     return;
   }
-  ShowMessage("11[" + std::string(text) + sjis::Sj(u8"] お待ちください."), row, palette_.slot[7],
+  ShowMessage("11[" + std::string(text) + text::sjis::Sj(u8"] お待ちください."), row, palette_.slot[7],
               palette_.slot[4]);
   con_.Flush();
 }

@@ -1,8 +1,8 @@
 #include "tui/numeric_editor.h"
 
 #include "tui/keys.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace tui {
 namespace {
@@ -37,9 +37,9 @@ char NumberEditStep(EditState& s, std::string_view key, std::string_view key_set
 }
 
 char EditNumber(Console& con, const Field& f, std::string& text, std::string_view key_set) {
-  EditState s{AlignLeft(text, f.width), 1, true};
+  EditState s{text::AlignLeft(text, f.width), 1, true};
   const char ending = RunEditor(con, f, s, key_set, NumberEditStep);
-  text = AlignRight(s.text, f.width);
+  text = text::AlignRight(s.text, f.width);
   DrawFieldDone(con, f, text);
   return ending;
 }
@@ -48,7 +48,7 @@ long DecimalValue(std::string_view text) {
   long value = 0;
   bool negative = false, started = false;
   for (size_t i = 0; i < text.size();) {
-    const size_t n = sjis::CharLength(text, i);
+    const size_t n = text::sjis::CharLength(text, i);
     const uint8_t b = static_cast<uint8_t>(text[i]);
     i += n;
     if (n == 1 && b == ' ') continue;

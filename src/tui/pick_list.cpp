@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "tui/keys.h"
-#include "tui/text.h"
-#include "tui/whole_chars.h"
+#include "text/text.h"
+#include "text/whole_chars.h"
 
 namespace tui {
 namespace {
@@ -74,7 +74,7 @@ PickStep LastEntry(Window& w) {
 // behind from the row's previous text and a long one never covers the frame.
 std::string EntryText(const std::vector<std::string>& entries, int index, int width) {
   if (index < 1 || index > static_cast<int>(entries.size())) return std::string(static_cast<size_t>(width), ' ');
-  return FitWhole(entries[static_cast<size_t>(index - 1)], width);
+  return text::FitWhole(entries[static_cast<size_t>(index - 1)], width);
 }
 
 class PickListView {
@@ -213,7 +213,7 @@ PickStep PickListStep(Window& w, std::string_view key, bool shift) {
   if (k == '\x1b' && Has(w, 'e')) return End('e');
   if (k == '\t' && Has(w, 't')) return End('t');
   // The stored set is blank-padded, so a space ends every list by this rule.
-  const std::string upper = UpperSjis(key);
+  const std::string upper = text::UpperSjis(key);
   if (w.key_set.find(upper) != std::string::npos) return End(upper[0]);
   return Move(PickDraw::kNothing);
 }

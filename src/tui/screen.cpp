@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {
@@ -32,13 +32,13 @@ bool InScreen(int row, int col) {
 
 // The cell code of a Shift-JIS pair: JIS second byte high, JIS first byte - 0x20 low.
 uint16_t LeftCode(uint8_t lead, uint8_t trail) {
-  uint16_t jis = sjis::ToJis(lead, trail);
+  uint16_t jis = text::sjis::ToJis(lead, trail);
   return static_cast<uint16_t>(((jis & 0xFF) << 8) | (((jis >> 8) - 0x20) & 0x7F));
 }
 
 std::pair<uint8_t, uint8_t> SjisOfWide(uint16_t code) {
   uint16_t jis = static_cast<uint16_t>((((code & 0x7F) + 0x20) << 8) | (code >> 8));
-  return sjis::FromJis(jis);
+  return text::sjis::FromJis(jis);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ int Screen::Print(int row, int col, std::string_view text, uint8_t attr) {
   size_t i = 0;
   while (i < text.size() && col <= kCols) {
     auto b = static_cast<uint8_t>(text[i]);
-    if (sjis::CharLength(text, i) == 2) {
+    if (text::sjis::CharLength(text, i) == 2) {
       if (col == kCols) {
         // Half a character on the last column would leave a left half without its right.
         PutCell(row, col, Cell{kBlank, attr});
@@ -339,9 +339,9 @@ std::string Screen::RowText(int row) const {
     if (IsLeftHalf(code)) {
       if (c < kCols && At(row, c + 1).code == (code | 0x80)) {
         auto [lead, trail] = SjisOfWide(code);
-        cp = sjis::ToUnicode(lead, trail);
+        cp = text::sjis::ToUnicode(lead, trail);
         if (cp != 0) {
-          sjis::AppendUtf8(out, cp);
+          text::sjis::AppendUtf8(out, cp);
         } else {
           out += "  ";
         }
@@ -356,12 +356,12 @@ std::string Screen::RowText(int row) const {
         cp = U'\u2588';
       } else if (b == kBar) {
         cp = U'\u2502';
-      } else if (sjis::IsKana(b)) {
+      } else if (text::sjis::IsKana(b)) {
         cp = static_cast<char32_t>(0xFF61 + (b - 0xA1));
       }
     }
     if (cp != 0) {
-      sjis::AppendUtf8(out, cp);
+      text::sjis::AppendUtf8(out, cp);
     } else {
       out += ' ';
     }

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "tui/keys.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {
@@ -136,9 +136,9 @@ ScriptReader::Result ScriptReader::Next(std::string_view text, ScriptStep& step,
         pos_ += 2;
         return Result::kStep;
       }
-      auto cp = sjis::DecodeUtf8(text, pos_);
+      auto cp = text::sjis::DecodeUtf8(text, pos_);
       if (!cp) return fail("malformed UTF-8");
-      std::string bytes = sjis::FromUnicode(*cp);
+      std::string bytes = text::sjis::FromUnicode(*cp);
       if (bytes.empty()) return fail("a character with no Shift-JIS form");
       step = {ScriptStep::Kind::kKey, std::move(bytes), 0};
       return Result::kStep;

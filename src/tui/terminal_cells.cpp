@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {
@@ -38,7 +38,7 @@ CellLook LookOfCell(const Screen& screen, int row, int col, bool wide_pair) {
   } else if (wide_pair) {
     const std::string bytes = screen.CellSjis(row, col);
     const char32_t cp =
-        bytes.size() == 2 ? sjis::ToUnicode(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1])) : 0;
+        bytes.size() == 2 ? text::sjis::ToUnicode(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1])) : 0;
     if (cp == 0) {
       look.blank_after = true;
     } else {
@@ -53,8 +53,8 @@ CellLook LookOfCell(const Screen& screen, int row, int col, bool wide_pair) {
       look.bg = CursesOfText(colour);
     } else if (b == 0x96) {
       look.glyph = U'│';
-    } else if ((b >= 0x20 && b < 0x7F) || sjis::IsKana(b)) {
-      const char32_t cp = sjis::ToUnicode(b);
+    } else if ((b >= 0x20 && b < 0x7F) || text::sjis::IsKana(b)) {
+      const char32_t cp = text::sjis::ToUnicode(b);
       if (cp != 0) look.glyph = cp;
     }
     // Anything else (a control code, a lone lead byte) shows as a blank.

@@ -3,7 +3,7 @@
 #include <ncurses.h>
 
 #include "tui/keys.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {
@@ -61,7 +61,7 @@ HostKey DecodeHostKey(int ch, bool is_key_code, const PagingCodes& paging) {
     if (ch >= 0 && ch < 0x80) return {std::string(1, static_cast<char>(ch))};
     // Typed text. A character with no Shift-JIS form cannot be stored; it must not vanish
     // without a sign either, so it comes as a key of its own. C1 controls are no text.
-    std::string sjis = sjis::FromUnicode(static_cast<char32_t>(ch));
+    std::string sjis = text::sjis::FromUnicode(static_cast<char32_t>(ch));
     if (sjis.empty() && ch >= 0xA0) return {Special(key::kNoShiftJis)};
     return {sjis};
   }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 #include "tui/terminal_cells.h"
 
 namespace tui {
@@ -246,10 +246,10 @@ class Writer {
       const TermCell& cell = st_.cells[At(row, c)];
       if (!InEffect(cell) || IsLastCell(row, c)) return "";
       if (cell.kind == TermCell::kWideLeft && c + 1 < to) {
-        sjis::AppendUtf8(text, cell.glyph);
+        text::sjis::AppendUtf8(text, cell.glyph);
         ++c;
       } else if (cell.kind == TermCell::kNarrow) {
-        sjis::AppendUtf8(text, cell.glyph);
+        text::sjis::AppendUtf8(text, cell.glyph);
       } else {
         return "";
       }
@@ -412,7 +412,7 @@ void Writer::WriteRow(int row, const TermFrame& want) {
     MoveTo(row, c);
     SetAttrs(cell);
     if (cell.kind == TermCell::kWideLeft || cell.kind == TermCell::kWideRight || cell.glyph >= 0x80) {
-      if (cell.kind != TermCell::kWideRight) sjis::AppendUtf8(out_, cell.glyph);
+      if (cell.kind != TermCell::kWideRight) text::sjis::AppendUtf8(out_, cell.glyph);
       for (int k = 0; k < width; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
       Advance(cell.kind == TermCell::kWideRight ? 0 : width);
       c += width;

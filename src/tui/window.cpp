@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "tui/line_editor.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
-#include "tui/whole_chars.h"
+#include "text/sjis.h"
+#include "text/text.h"
+#include "text/whole_chars.h"
 
 namespace tui {
 namespace {
@@ -38,7 +38,7 @@ Window LayOutWindow(int count, int top, int left, int entry_width, bool lettered
   w.right = w.left + w.width + 1;
   w.first_entry = 1;
   w.cursor_row = 1;
-  w.key_set = Fit(key_set, static_cast<int>(kKeySetBytes));
+  w.key_set = text::Fit(key_set, static_cast<int>(kKeySetBytes));
   w.help_row = help_row;
   return w;
 }
@@ -76,11 +76,11 @@ std::string AlignFrameText(std::string_view coded, int w) {
   const std::string_view code = coded.substr(0, 2);
   const std::string_view text = coded.size() > 2 ? coded.substr(2) : std::string_view{};
   const int len = static_cast<int>(text.size());
-  if (code == "10") return FitWhole(text, w);
-  if (code == "01") return FitWholeRight(text, w);
+  if (code == "10") return text::FitWhole(text, w);
+  if (code == "01") return text::FitWholeRight(text, w);
   if (code == "00") {
-    if (len >= w) return FitWhole(text, w);
-    return FitWhole(std::string(static_cast<size_t>((w - len) / 2), ' ') + std::string(text), w);
+    if (len >= w) return text::FitWhole(text, w);
+    return text::FitWhole(std::string(static_cast<size_t>((w - len) / 2), ' ') + std::string(text), w);
   }
   return std::string(text);
 }
@@ -126,7 +126,7 @@ std::string PromptBox(WindowStack& windows, int row, int col, int box_width, int
   const std::string saved = SaveRect(con, top, left, bottom, right);
   DrawFrame(con, windows.colours(), top, left, bottom, right, "10 " + std::string(label),
             "01" + std::string(help) + " ");
-  std::string field = FitWhole(text, text_width);
+  std::string field = text::FitWhole(text, text_width);
   const char ending = EditLine(con, Field{row, col + 1, text_width, 0, 6, field_width}, field, "ze");
   if (ending == 'e') field.clear();
   RestoreRect(con, top, left, saved);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace app {
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 void Nothing(program::Program&) {}
 
@@ -33,7 +33,7 @@ TEST(KeyListRows, OneRowPerBindingAndLongTextsGoOnBelow) {
   // it is lost.
   EXPECT_EQ(rows[2].substr(0, 17), " x               ");
   EXPECT_EQ(rows[3].substr(0, 17), std::string(17, ' '));
-  EXPECT_EQ(tui::Trim(rows[2].substr(17)) + tui::Trim(rows[3].substr(17)), Sj(long_help));
+  EXPECT_EQ(text::Trim(rows[2].substr(17)) + text::Trim(rows[3].substr(17)), Sj(long_help));
 
   // A short table makes a narrow window.
   const std::vector<std::string> short_rows = KeyListRows(std::span(table, 2));

@@ -12,8 +12,8 @@
 #include "support/temp_dir.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
-#include "tui/sjis.h"
-#include "tui/whole_chars.h"
+#include "text/sjis.h"
+#include "text/whole_chars.h"
 
 namespace browse {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(ListScreenTest, ALeadByteWithoutItsTrailNeverTakesTheBracket) {
   p_.current.zairyou[2] = std::string(19, 'z') + "\x96";
   p_.current.memo = std::string(69, 'm') + "\x87";
   DrawDetailArea(p_);
-  EXPECT_EQ(Cells(19).substr(0, 37), tui::sjis::Sj(u8" 献立[") + std::string(29, 'n') + " ]");
+  EXPECT_EQ(Cells(19).substr(0, 37), text::sjis::Sj(u8" 献立[") + std::string(29, 'n') + " ]");
   EXPECT_EQ(Cells(21).substr(51, 22), "[" + std::string(19, 'z') + " ]");
   EXPECT_EQ(Cells(23).substr(6, 71), std::string(69, 'm') + " ]");
 
@@ -75,7 +75,7 @@ TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
   for (int i = 1; i <= 30; ++i) p.table->Insert(testing_support::RawDish(i, "dish " + std::to_string(i)));
   BuildDishList(p, 24);
   DrawListRows(p);
-  p.current.name = tui::FitWhole("being edited", p.widths.name);
+  p.current.name = text::FitWhole("being edited", p.widths.name);
   DrawDetailArea(p);
   const std::string detail = con.screen().RowText(19);
 
@@ -93,7 +93,7 @@ TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
     EXPECT_EQ(HandleListCursorKey(p, s.letter), s.handled) << s.letter;
     EXPECT_EQ(p.list.position(), (program::ListPosition{s.page_top, s.row})) << s.letter;
     EXPECT_EQ(con.screen().RowText(19), detail) << s.letter;
-    EXPECT_EQ(p.current.name, tui::FitWhole("being edited", p.widths.name)) << s.letter;
+    EXPECT_EQ(p.current.name, text::FitWhole("being edited", p.widths.name)) << s.letter;
   }
 }
 

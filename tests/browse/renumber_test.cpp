@@ -11,8 +11,8 @@
 #include "support/dish_fixture.h"
 #include "support/temp_dir.h"
 #include "tui/script_console.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace store {
 namespace {
@@ -25,7 +25,7 @@ std::vector<std::string> NumberOrder(DishTable& t) {
   t.SetIndex("Normal");
   for (t.MoveFirst(); !t.AtEnd(); t.MoveNext()) {
     const Dish d = t.Read();
-    out.push_back(std::to_string(d.number) + ":" + tui::Trim(d.memo));
+    out.push_back(std::to_string(d.number) + ":" + text::Trim(d.memo));
   }
   return out;
 }
@@ -54,7 +54,7 @@ class RenumberTest : public ::testing::Test {
 };
 
 TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
-  const std::string miso_soup = tui::sjis::Sj(u8"味噌汁");
+  const std::string miso_soup = text::sjis::Sj(u8"味噌汁");
   Add(10, "Tofu", "Soup", "B1", 3, "A");
   Add(20, "Miso", "Soup", "B2", 10, "B");
   Add(30, "Miso", "Soup", "B2", 9, "C");  // page 9 before page 10: pages are numbers
@@ -63,7 +63,7 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
   Add(60, "Miso", "Soup", "B1", 50, "F");
   Add(70, miso_soup, "Soup", "B1", 1, "G");  // Shift-JIS bytes sort after ASCII
   p_.record_count = p_.table->Count();
-  p_.conditions.janru = tui::Fit("Soup", 20);
+  p_.conditions.janru = text::Fit("Soup", 20);
   std::vector<int> listed;
   ASSERT_TRUE(CollectDishes(*p_.table, p_.conditions, listed, 9999));
   ASSERT_EQ(listed, (std::vector<int>{10, 20, 30, 60, 70}));
@@ -77,7 +77,7 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
   EXPECT_EQ(p_.list.page_top(), 1);
   EXPECT_EQ(p_.list.row(), 3);
   EXPECT_EQ(p_.record_count, 7);
-  EXPECT_EQ(p_.conditions.janru, tui::Fit("Soup", 20));
+  EXPECT_EQ(p_.conditions.janru, text::Fit("Soup", 20));
 
   // Numbered already: nothing is written, so the file stays byte for byte the same.
   const std::string before = dir_.Read("MIZORAN.MIZ");

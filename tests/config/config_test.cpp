@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace config {
 namespace {
@@ -226,9 +226,9 @@ TEST(ConfigFileTest, AFileThatCannotBeReadGivesDefaultsAndAMessageAndIsNotReplac
     s.alarm = "stale";
     store::Status read = Read(s);
     ASSERT_FALSE(read.ok());
-    const std::string& reason = tui::sjis::Sj(c.reason);
-    EXPECT_EQ(read.message(), tui::sjis::Sj(u8"MIZORAN.CFG を読めません(") + reason +
-                                  tui::sjis::Sj(u8") 既定の設定で続けます."));
+    const std::string& reason = text::sjis::Sj(c.reason);
+    EXPECT_EQ(read.message(), text::sjis::Sj(u8"MIZORAN.CFG を読めません(") + reason +
+                                  text::sjis::Sj(u8") 既定の設定で続けます."));
     EXPECT_EQ(s.mizoran_file, "MIZORAN.MIZ");
     EXPECT_FALSE(Write(s).ok());
     EXPECT_FALSE(dir.Exists(kConfigTemp));
@@ -339,7 +339,7 @@ TEST(ConfigFileTest, FailedWriteReportsAndLeavesFileWhole) {
   store::Status st = Write(s);
   EXPECT_FALSE(st.ok());
   EXPECT_EQ(st.message(),
-            tui::sjis::Sj(u8"MIZORAN.CFG を書き込めません(MIZORAN.CFB がフォルダです)"));
+            text::sjis::Sj(u8"MIZORAN.CFG を書き込めません(MIZORAN.CFB がフォルダです)"));
   EXPECT_EQ(dir.Read(kConfigFile), old);
 }
 

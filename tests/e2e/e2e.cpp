@@ -10,13 +10,13 @@
 
 #include "store/dish_table.h"
 #include "store/files.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace e2e {
 
 std::string Sjis(const std::string& utf8) {
-  auto s = tui::sjis::FromUtf8(utf8);
+  auto s = text::sjis::FromUtf8(utf8);
   if (!s) throw std::runtime_error("no Shift-JIS form: " + utf8);
   return *s;
 }

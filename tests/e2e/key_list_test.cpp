@@ -4,8 +4,8 @@
 
 #include "app/key_list.h"
 #include "e2e/e2e.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace e2e {
 namespace {
@@ -33,7 +33,7 @@ std::string Whole(const Snapshot& s) {
 
 TEST(KeyList, ShowsEveryRowOfTheKeyTablePageByPage) {
   std::vector<std::string> want;
-  for (const std::string& r : app::KeyListRows(app::KeyTable())) want.push_back(tui::sjis::ToUtf8(tui::Trim(r)));
+  for (const std::string& r : app::KeyListRows(app::KeyTable())) want.push_back(text::sjis::ToUtf8(text::Trim(r)));
   const int count = static_cast<int>(want.size());
   const int pages = (count + kRows - 1) / kRows;
   Folder f;
@@ -49,7 +49,7 @@ TEST(KeyList, ShowsEveryRowOfTheKeyTablePageByPage) {
     // Paging keeps the last page full, as every pick list does.
     const int first = std::min(1 + kRows * page, count - rows + 1);
     for (int k = 1; k <= rows; ++k)
-      EXPECT_EQ(tui::Trim(InsideFrame(run.snaps[static_cast<size_t>(page)], kTop + k)), want[static_cast<size_t>(first + k - 2)])
+      EXPECT_EQ(text::Trim(InsideFrame(run.snaps[static_cast<size_t>(page)], kTop + k)), want[static_cast<size_t>(first + k - 2)])
           << "page " << page + 1 << " row " << k;
   }
 }

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <thread>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace e2e {
 
@@ -37,7 +37,7 @@ std::string AsTerminalShows(const std::string& row) {
   size_t i = 0;
   while (i < row.size()) {
     size_t start = i;
-    auto cp = tui::sjis::DecodeUtf8(row, i);
+    auto cp = text::sjis::DecodeUtf8(row, i);
     if (!cp) break;
     // The one-cell graphics: the full block is drawn as a blank in the cell's colour, the
     // vertical bar as one column.

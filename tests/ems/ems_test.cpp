@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace ems {
 namespace {
 
 using testing_support::TempDir;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 // The Shift-JIS message the call ends with, or "" when it returns.
 std::string Ending(const std::function<void()>& call) {

@@ -18,15 +18,15 @@
 #include "support/temp_dir.h"
 #include "tui/script.h"
 #include "tui/script_console.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace exchange {
 namespace {
 
 using testing_support::RawDish;
 using testing_support::TempDir;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 // One run of a command over the script console, in the test's own folder.
 struct Session {
@@ -167,7 +167,7 @@ TEST_F(CsvCommandTest, TypedNamesFindTheirFilesIgnoringCase) {
 }
 
 TEST_F(CsvCommandTest, ExportOfAnEmptyListWritesNothing) {
-  conditions_.janru = tui::Fit("none", 20);
+  conditions_.janru = text::Fit("none", 20);
   const auto s = Run(ExportCsv, "<SNAP> <RET>");
   EXPECT_NE(s->Shown().find("データがありません."), std::string::npos) << s->Shown();
   EXPECT_FALSE(dir_.Exists("MIZORAN.CSV"));
@@ -199,9 +199,9 @@ TEST_F(CsvCommandTest, ImportAddsTheDishesOrNoneAndGoesToTheLastEntry) {
   EXPECT_EQ(p.record_count, 4);
   EXPECT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59}));
   EXPECT_EQ(p.current_entry(), 4);
-  EXPECT_EQ(p.current.name, tui::Fit("x,y", 30));
+  EXPECT_EQ(p.current.name, text::Fit("x,y", 30));
   p.table->FindByNumber(58);
-  EXPECT_EQ(p.table->Read().mizoran, tui::Fit(Sj(u8"肉じゃが"), 30));
+  EXPECT_EQ(p.table->Read().mizoran, text::Fit(Sj(u8"肉じゃが"), 30));
 }
 
 // Files whose lines end in a CR alone (the old system's text reads ended a line at its CR)
@@ -213,9 +213,9 @@ TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
   ASSERT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59})) << s->Shown();
   p.table->FindByNumber(59);
   const store::Dish b = p.table->Read();
-  EXPECT_EQ(b.mizoran, tui::Fit("b", 30));
+  EXPECT_EQ(b.mizoran, text::Fit("b", 30));
   EXPECT_EQ(b.page, 4);
-  EXPECT_EQ(b.memo, tui::Fit("n", 70));
+  EXPECT_EQ(b.memo, text::Fit("n", 70));
 }
 
 // The end-of-file byte 1A ends the text, as on the old system, wherever the editor that wrote

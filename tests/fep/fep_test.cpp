@@ -21,7 +21,7 @@
 #include "fep/remote.h"
 #include "support/temp_dir.h"
 #include "tui/script_console.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace fep {
 namespace {

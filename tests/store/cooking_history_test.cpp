@@ -65,8 +65,8 @@ class SideRowsTest : public ::testing::Test {
   std::string path_ = dir_.File("MIZORAN.MIZ");
 };
 
-TEST_F(SideRowsTest, NewFileIsVersionTwoWithBothTablesEmpty) {
-  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"2"});
+TEST_F(SideRowsTest, NewFileIsCurrentVersionWithSideTablesEmpty) {
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"3"});
   EXPECT_EQ(Rows(path_, "SELECT name FROM pragma_table_info('COOKED')"),
             (std::vector<std::string>{"NUMBER", "DAY"}));
   EXPECT_EQ(Rows(path_, "SELECT name, pk FROM pragma_table_info('MARKED')"),
@@ -96,7 +96,7 @@ TEST_F(SideRowsTest, VersionOneFileIsBroughtForwardWithMnUntouched) {
   const std::string before = testing_support::Shell(path_, ".dump MN");
   { DishTable t(path_); }
   EXPECT_EQ(testing_support::Shell(path_, ".dump MN"), before);
-  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"3"});
   EXPECT_EQ(Cooked(), (std::vector<std::string>{"1|2026-12-20", "3|1993-05-12", "3|1999-01-01",
                                                 "5|2000-02-29"}));
   EXPECT_TRUE(Marked().empty());
@@ -106,14 +106,32 @@ TEST_F(SideRowsTest, VersionOneFileIsBroughtForwardWithMnUntouched) {
   EXPECT_EQ(testing_support::Shell(path_, ".dump MN"), before);
 }
 
-TEST_F(SideRowsTest, VersionTwoFileMissingATableGetsItBackAndLaterVersionsAreRefused) {
+TEST_F(SideRowsTest, VersionTwoFileGetsTheNewTablesWithItsHistoryAndMarksKept) {
+  {
+    DishTable t(path_);
+    Dish d = RawDish(1, "a");
+    d.hizuke = "261220";
+    t.Insert(d);
+  }
+  RunSql(path_, "DROP TABLE SHELF; DROP TABLE STAPLE; DROP TABLE PLAN; PRAGMA user_version = 2;"
+                "INSERT INTO COOKED VALUES (1, '2026-12-01'); INSERT INTO MARKED VALUES (1);");
+  const std::string before = testing_support::Shell(path_, ".dump MN COOKED MARKED");
+  { DishTable t(path_); }
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"3"});
+  EXPECT_EQ(testing_support::Shell(path_, ".dump MN COOKED MARKED"), before);
+  EXPECT_EQ(Rows(path_, "SELECT name FROM sqlite_master WHERE name IN ('SHELF', 'STAPLE', 'PLAN') "
+                        "ORDER BY 1"),
+            (std::vector<std::string>{"PLAN", "SHELF", "STAPLE"}));
+}
+
+TEST_F(SideRowsTest, CurrentFileMissingATableGetsItBackAndLaterVersionsAreRefused) {
   RunSql(path_, "DROP TABLE MARKED");
   { DishTable t(path_); }
   EXPECT_EQ(Rows(path_, "SELECT count(*) FROM sqlite_master WHERE name = 'MARKED'"),
             std::vector<std::string>{"1"});
-  RunSql(path_, "PRAGMA user_version = 3");
+  RunSql(path_, "PRAGMA user_version = 4");
   EXPECT_THROW(DishTable t(path_), StoreError);
-  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"3"});
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{"4"});
 }
 
 TEST_F(SideRowsTest, LongestAgoOrderUnderAConditionAndALimit) {

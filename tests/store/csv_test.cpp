@@ -10,15 +10,15 @@
 #include "store/dish_table.h"
 #include "support/dish_fixture.h"
 #include "support/temp_dir.h"
-#include "tui/sjis.h"
-#include "tui/text.h"
+#include "text/sjis.h"
+#include "text/text.h"
 
 namespace store {
 namespace {
 
 using testing_support::RawDish;
 using testing_support::TempDir;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 using Items = std::vector<std::string>;
 using Views = std::vector<std::string_view>;
 
@@ -230,7 +230,7 @@ TEST_F(CsvTableTest, ImportNumbersAfterTheHighestAndKeepsItsCheck) {
   high.check = 4;
   Insert({RawDish(3, "low"), high});
   const CsvImport got = ImportCsv(*table_, File({"a,,,1,2,3,,,,,,,,m", "b,,,,,,,,,,,,,"}), 9999);
-  ASSERT_TRUE(got.status.ok()) << tui::sjis::ToUtf8(got.status.message());
+  ASSERT_TRUE(got.status.ok()) << text::sjis::ToUtf8(got.status.message());
   EXPECT_EQ(got.dishes, 2);
   const std::vector<Dish> all = All();
   ASSERT_EQ(all.size(), 4u);
@@ -257,7 +257,7 @@ TEST_F(CsvTableTest, ImportTakesFourteenItemsWhateverTheLines) {
       "\x1A",                       // the end-of-file byte of the old system
   };
   const CsvImport got = ImportCsv(*table_, File(lines), 9999);
-  ASSERT_TRUE(got.status.ok()) << tui::sjis::ToUtf8(got.status.message());
+  ASSERT_TRUE(got.status.ok()) << text::sjis::ToUtf8(got.status.message());
   const std::vector<Dish> all = All();
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].number, 1);
@@ -295,7 +295,7 @@ TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
   for (const Case& c : cases) {
     const CsvImport got = ImportCsv(*table_, File(c.lines), c.limit);
     EXPECT_FALSE(got.status.ok()) << c.name;
-    EXPECT_EQ(tui::sjis::ToUtf8(got.status.message()), c.message)
+    EXPECT_EQ(text::sjis::ToUtf8(got.status.message()), c.message)
         << c.name;
     EXPECT_EQ(got.dishes, 0) << c.name;
     EXPECT_EQ(table_->Count(), 1) << c.name;
@@ -305,7 +305,7 @@ TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
   table_->MoveFirst();
   table_->Update(RawDish(32766, "old"));
   const CsvImport numbers = ImportCsv(*table_, File({good, good}), 9999);
-  EXPECT_EQ(tui::sjis::ToUtf8(numbers.status.message()),
+  EXPECT_EQ(text::sjis::ToUtf8(numbers.status.message()),
             "2件目(2行目)で献立の番号が 32767 を超えます. 何も入力しません.");
   EXPECT_EQ(table_->Count(), 1);
 }
@@ -361,7 +361,7 @@ TEST_F(CsvTableTest, ExportedTableImportsBackIntoTheSameDishes) {
   EXPECT_EQ(exported.unfaithful, 0);
 
   const CsvImport imported = ImportCsv(*table_, exported.content, 9999);
-  ASSERT_TRUE(imported.status.ok()) << tui::sjis::ToUtf8(imported.status.message());
+  ASSERT_TRUE(imported.status.ok()) << text::sjis::ToUtf8(imported.status.message());
   const std::vector<Dish> all = All();
   ASSERT_EQ(all.size(), 120u);
   for (size_t i = 0; i < 60; ++i) {
@@ -405,14 +405,14 @@ TEST_F(CsvTableTest, TextsHoldingQuotesCommasAndEndMarksReadBack) {
 
     // Another dish after it shows that nothing ran over into the next one.
     const CsvImport imported = ImportCsv(table, exported.content + "next,,,,,,,,,,,,,\r\n", 9999);
-    ASSERT_TRUE(imported.status.ok()) << c.name << ": " << tui::sjis::ToUtf8(imported.status.message());
+    ASSERT_TRUE(imported.status.ok()) << c.name << ": " << text::sjis::ToUtf8(imported.status.message());
     ASSERT_EQ(table.Count(), 3) << c.name << "\n" << exported.content;
     Dish want = RawDish(2, c.back, c.back, "", 7, c.back);
     want.SetIngredient(3, c.back);
     table.FindByNumber(2);
     EXPECT_EQ(table.Read(), want) << c.name << "\n" << exported.content;
     table.FindByNumber(3);
-    EXPECT_EQ(table.Read().mizoran, tui::Fit("next", kNameWidth)) << c.name;
+    EXPECT_EQ(table.Read().mizoran, text::Fit("next", kNameWidth)) << c.name;
   }
 }
 
@@ -456,16 +456,16 @@ TEST_F(CsvTableTest, ImportReadsUtf8FilesAsShiftJis) {
   };
   for (const Case& c : cases) {
     const CsvImport got = ImportCsv(*table_, c.bytes, 9999);
-    ASSERT_TRUE(got.status.ok()) << c.name << ": " << tui::sjis::ToUtf8(got.status.message());
+    ASSERT_TRUE(got.status.ok()) << c.name << ": " << text::sjis::ToUtf8(got.status.message());
     const Dish last = All().back();
-    EXPECT_EQ(last.mizoran, tui::Fit(Sj(u8"肉じゃが"), kNameWidth)) << c.name;
-    EXPECT_EQ(last.janru, tui::Fit(Sj(u8"和食"), kJanruWidth)) << c.name;
-    EXPECT_EQ(last.Ingredient(1), tui::Fit(Sj(u8"じゃがいも"), kIngredientWidth)) << c.name;
-    EXPECT_EQ(last.memo, tui::Fit(memo, kMemoWidth)) << c.name;
+    EXPECT_EQ(last.mizoran, text::Fit(Sj(u8"肉じゃが"), kNameWidth)) << c.name;
+    EXPECT_EQ(last.janru, text::Fit(Sj(u8"和食"), kJanruWidth)) << c.name;
+    EXPECT_EQ(last.Ingredient(1), text::Fit(Sj(u8"じゃがいも"), kIngredientWidth)) << c.name;
+    EXPECT_EQ(last.memo, text::Fit(memo, kMemoWidth)) << c.name;
   }
   // Without a character beyond ASCII the two encodings are the same bytes.
   ASSERT_TRUE(ImportCsv(*table_, "ascii,,,,,,,,,,,,,\r\n", 9999).status.ok());
-  EXPECT_EQ(All().back().mizoran, tui::Fit("ascii", kNameWidth));
+  EXPECT_EQ(All().back().mizoran, text::Fit("ascii", kNameWidth));
 
   // A character Shift-JIS has no code for refuses the whole file, named by its code point.
   const int before = table_->Count();
@@ -486,7 +486,7 @@ TEST_F(CsvTableTest, ImportReadsUtf8FilesAsShiftJis) {
   for (const Refused& c : refused) {
     const CsvImport got = ImportCsv(*table_, c.bytes, 9999);
     EXPECT_FALSE(got.status.ok()) << c.name;
-    EXPECT_EQ(tui::sjis::ToUtf8(got.status.message()), c.message) << c.name;
+    EXPECT_EQ(text::sjis::ToUtf8(got.status.message()), c.message) << c.name;
     EXPECT_EQ(got.dishes, 0) << c.name;
     EXPECT_EQ(table_->Count(), before) << c.name;
   }
@@ -499,7 +499,7 @@ TEST_F(CsvTableTest, SampleDishesReadBackWholeAndUseOnlyTheirMasterLists) {
   std::string sample;
   ASSERT_TRUE(ReadFile(samples + "MIZORAN.CSV", sample).ok());
   const CsvImport imported = ImportCsv(*table_, sample, 9999);
-  ASSERT_TRUE(imported.status.ok()) << tui::sjis::ToUtf8(imported.status.message());
+  ASSERT_TRUE(imported.status.ok()) << text::sjis::ToUtf8(imported.status.message());
   EXPECT_GE(imported.dishes, 55);
   EXPECT_LE(imported.dishes, 65);
 
@@ -522,11 +522,11 @@ TEST_F(CsvTableTest, SampleDishesReadBackWholeAndUseOnlyTheirMasterLists) {
   };
   int memos_with_commas = 0;
   for (const Dish& d : all) {
-    EXPECT_TRUE(listed(genres, d.janru)) << tui::sjis::ToUtf8(d.janru);
-    EXPECT_TRUE(listed(books, d.book)) << tui::sjis::ToUtf8(d.book);
+    EXPECT_TRUE(listed(genres, d.janru)) << text::sjis::ToUtf8(d.janru);
+    EXPECT_TRUE(listed(books, d.book)) << text::sjis::ToUtf8(d.book);
     for (int i = 1; i <= kIngredients; ++i) {
       if (d.Ingredient(i) != std::string(kIngredientWidth, ' ')) {
-        EXPECT_TRUE(listed(foods, d.Ingredient(i))) << tui::sjis::ToUtf8(d.Ingredient(i));
+        EXPECT_TRUE(listed(foods, d.Ingredient(i))) << text::sjis::ToUtf8(d.Ingredient(i));
       }
     }
     memos_with_commas += d.memo.find(',') != std::string::npos;

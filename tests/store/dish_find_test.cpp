@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tui/find_key.h"
-#include "tui/sjis.h"
+#include "text/find_key.h"
+#include "text/sjis.h"
 
 namespace store {
 namespace {
 
-std::string Sj(const std::string& utf8) { return tui::sjis::FromUtf8(utf8).value(); }
+std::string Sj(const std::string& utf8) { return text::sjis::FromUtf8(utf8).value(); }
 
 Dish MakeDish(int number, const std::string& name, const std::string& janru = "", const std::string& book = "",
               const std::vector<std::string>& zairyou = {}, const std::string& memo = "") {
@@ -61,8 +61,8 @@ TEST(NumbersHolding, EachTextOfTheDishThatTheListShows) {
       "INSERT INTO MN VALUES (11, X'20', X'20', X'20', 0, 0, 0, CAST('ab' AS TEXT), X'20', X'8367837D8367', 0);";
   EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
-  EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("トマト"))), (std::vector<int>{1, 2, 4, 7, 9, 11}));
-  EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("tomato "))), (std::vector<int>{2}));
+  EXPECT_EQ(NumbersHolding(table, text::FindKey(Sj("トマト"))), (std::vector<int>{1, 2, 4, 7, 9, 11}));
+  EXPECT_EQ(NumbersHolding(table, text::FindKey(Sj("tomato "))), (std::vector<int>{2}));
   // ト (83 67) across the end of the first ingredient: the second is shown from its trail
   // byte, a g, and is found as it is shown.
   Dish cut;
@@ -70,9 +70,9 @@ TEST(NumbersHolding, EachTextOfTheDishThatTheListShows) {
   cut.zairyou = std::string(19, 'a') + "\x83\x67" + "xyz";
   cut.Normalize();
   table.Insert(cut);
-  EXPECT_EQ(NumbersHolding(table, tui::FindKey("gxyz")), (std::vector<int>{12}));
-  EXPECT_EQ(NumbersHolding(table, tui::FindKey(Sj("ナス"))), (std::vector<int>{}));
-  EXPECT_EQ(NumbersHolding(table, tui::FindKey("")), (std::vector<int>{}));
+  EXPECT_EQ(NumbersHolding(table, text::FindKey("gxyz")), (std::vector<int>{12}));
+  EXPECT_EQ(NumbersHolding(table, text::FindKey(Sj("ナス"))), (std::vector<int>{}));
+  EXPECT_EQ(NumbersHolding(table, text::FindKey("")), (std::vector<int>{}));
 }
 
 }  // namespace

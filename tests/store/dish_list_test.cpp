@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tui/text.h"
+#include "text/text.h"
 
 namespace store {
 namespace {
 
 using testing_support::TempDir;
-using tui::Fit;
+using text::Fit;
 
 Dish MakeDish(int number, std::string name, std::string janru = "", std::string book = "",
               const std::vector<std::string>& ingredients = {}) {

@@ -102,7 +102,7 @@ TEST(DishTest, FitsTextsWithoutSplittingDoubleByteCharacters) {
 
 TEST_F(DishTableTest, CreateMakesTheEmptyTableWithBothIndexes) {
   EXPECT_EQ(Query(path_, "PRAGMA application_id"), std::vector<std::string>{"1112429395"});
-  EXPECT_EQ(Query(path_, "PRAGMA user_version"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Query(path_, "PRAGMA user_version"), std::vector<std::string>{"3"});
   EXPECT_EQ(Query(path_, "PRAGMA journal_mode"), std::vector<std::string>{"delete"});
   EXPECT_EQ(Query(path_, "SELECT name, type, \"notnull\" FROM pragma_table_info('MN')"),
             (std::vector<std::string>{"NUMBER|INTEGER|1", "MIZORAN|BLOB|1", "JANRU|BLOB|1",

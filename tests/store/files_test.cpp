@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "support/temp_dir.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 namespace {
 
 using testing_support::TempDir;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 using Lines = std::vector<std::string>;
 
 // A text of the old system: its lines end at CR LF, a lone LF or a lone CR, and the text at
@@ -69,8 +69,8 @@ TEST(ReadFileTest, WhatIsNotARegularFileIsRefusedAtOnce) {
     Status st = ReadFile(c.path, bytes, c.max_bytes);
     EXPECT_FALSE(st.ok()) << c.path;
     EXPECT_TRUE(bytes.empty()) << c.path;
-    EXPECT_TRUE(tui::sjis::ToUtf8(st.message()).ends_with(c.message))
-        << c.path << ": " << tui::sjis::ToUtf8(st.message());
+    EXPECT_TRUE(text::sjis::ToUtf8(st.message()).ends_with(c.message))
+        << c.path << ": " << text::sjis::ToUtf8(st.message());
   }
   EXPECT_TRUE(ReadFile(dir.File("big"), bytes, 1001).ok());
   EXPECT_EQ(bytes.size(), 1001u);
@@ -92,7 +92,7 @@ TEST(HostPathTest, FindsTheFileIgnoringCaseAndNamesANewFileInUpperCase) {
   std::filesystem::create_directory("Data");
   dir.Write("Data/inner.jan", "");
   const std::string hyou = "\x95\x5C";  // 表, whose trail byte is a backslash
-  dir.Write(tui::sjis::ToUtf8(hyou + ".zai"), "");
+  dir.Write(text::sjis::ToUtf8(hyou + ".zai"), "");
   struct Case {
     std::string sjis_name, host;
   };
@@ -106,8 +106,8 @@ TEST(HostPathTest, FindsTheFileIgnoringCaseAndNamesANewFileInUpperCase) {
       {"DATA/INNER.JAN", "Data/inner.jan"},
       {"DATA/NEW.jan", "Data/NEW.JAN"},
       {"new file.miz", "NEW FILE.MIZ"},
-      {hyou + ".ZAI", tui::sjis::ToUtf8(hyou) + ".zai"},
-      {hyou + "new.zai", tui::sjis::ToUtf8(hyou) + "NEW.ZAI"},
+      {hyou + ".ZAI", text::sjis::ToUtf8(hyou) + ".zai"},
+      {hyou + "new.zai", text::sjis::ToUtf8(hyou) + "NEW.ZAI"},
       {"NODIR/x.miz", "NODIR/X.MIZ"},
       {"", ""},
   };
@@ -139,7 +139,7 @@ TEST(CheckNameTest, RefusesControlBytesAndWhatIsNotShiftJis) {
     Status st = CheckName(c.name);
     EXPECT_EQ(st.ok(), c.message.empty()) << c.message;
     if (!c.message.empty()) {
-      EXPECT_EQ(tui::sjis::ToUtf8(st.message()), c.message);
+      EXPECT_EQ(text::sjis::ToUtf8(st.message()), c.message);
     }
   }
 }
@@ -276,7 +276,7 @@ TEST(ReplaceFileTest, AFileWithoutWriteBitsIsNeverReplaced) {
 TEST(ReplaceFileTest, MessagesUseTheNameShown) {
   TempDir dir(true);
   const std::string name = Sj(u8"和食.jan");
-  std::filesystem::create_directory(tui::sjis::ToUtf8(name));
+  std::filesystem::create_directory(text::sjis::ToUtf8(name));
   const Status st = ReplaceFile(HostPath(name), "x", "", name);
   EXPECT_EQ(st.message(), name + Sj(u8" を書き込めません(") + name + Sj(u8" がフォルダです)"));
 }
@@ -313,7 +313,7 @@ TEST(StaleTemporaryFilesTest, OnlyOurOwnAreRemoved) {
   namespace fs = std::filesystem;
   TempDir dir(true);
   const std::vector<std::string> ours = {".MIZORAN.JAN.bansan-Ab3dE9", ".MIZORAN.CFG.bansan-000000",
-                                         "." + tui::sjis::ToUtf8(Sj(u8"和食.JAN")) + ".bansan-zZ09aA"};
+                                         "." + text::sjis::ToUtf8(Sj(u8"和食.JAN")) + ".bansan-zZ09aA"};
   const std::vector<std::string> users = {"MIZORAN.JAN.bansan-Ab3dE9", ".MIZORAN.JAN.bansan-Ab3dE",
                                           ".MIZORAN.JAN.bansan-Ab3dE9.bak", ".bansan-Ab3dE9",
                                           ".MIZORAN.JAN.bansan-Ab_dE9", "MIZORAN.JAN.PYRjJ3"};

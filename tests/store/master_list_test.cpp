@@ -14,13 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 namespace {
 
 using testing_support::TempDir;
-using tui::sjis::Sj;
+using text::sjis::Sj;
 using Lines = std::vector<std::string>;
 
 std::string NumberedLines(int first, int last) {
@@ -273,8 +273,8 @@ TEST(MasterListTest, NoPermissionIsReportedAndTheFileStaysWhole) {
   dir.Write("MIZORAN.BOO", "read only\r\n");
   ::chmod("MIZORAN.BOO", 0444);
   std::filesystem::create_directory("RO");
-  dir.Write(tui::sjis::ToUtf8(Sj(u8"RO/材料.ZAI")), "old\r\n");
-  ::chmod(tui::sjis::ToUtf8(Sj(u8"RO/材料.ZAI")).c_str(), 0666);
+  dir.Write(text::sjis::ToUtf8(Sj(u8"RO/材料.ZAI")), "old\r\n");
+  ::chmod(text::sjis::ToUtf8(Sj(u8"RO/材料.ZAI")).c_str(), 0666);
   ::chmod("RO", 0555);
 
   int failures = AsUnprivileged([] {
@@ -311,7 +311,7 @@ TEST(MasterListTest, NoPermissionIsReportedAndTheFileStaysWhole) {
   ::chmod("MIZORAN.JAN", 0644);
   EXPECT_EQ(dir.Read("MIZORAN.JAN"), "secret\r\n");
   EXPECT_EQ(dir.Read("MIZORAN.BOO"), "read only\r\n");
-  EXPECT_EQ(dir.Read(tui::sjis::ToUtf8(Sj(u8"RO/材料.ZAI"))), "old\r\n");
+  EXPECT_EQ(dir.Read(text::sjis::ToUtf8(Sj(u8"RO/材料.ZAI"))), "old\r\n");
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace store {
 namespace {
 
-using tui::sjis::Sj;
+using text::sjis::Sj;
 
 std::string S(std::u8string_view utf8) { return Sj(utf8); }
 

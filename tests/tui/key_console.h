@@ -11,13 +11,13 @@
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/keys.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 
 // Shift-JIS of a UTF-8 text written in a test.
 inline std::string J(std::u8string_view utf8) {
-  return *sjis::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+  return *text::sjis::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
 // Shift-JIS of the cells from c1 to c2 of a row (a right half adds nothing).

@@ -8,7 +8,7 @@
 #include "key_console.h"
 #include "tui/keys.h"
 #include "tui/numeric_editor.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "key_console.h"
 #include "tui/keys.h"
-#include "tui/text.h"
+#include "text/text.h"
 
 namespace tui {
 namespace {
@@ -109,7 +109,7 @@ TEST(PickListStep, EndingLetters) {
 
 std::vector<std::string> Entries(int n) {
   std::vector<std::string> out;
-  for (int i = 1; i <= n; ++i) out.push_back(AlignLeft("entry" + std::to_string(i), 10));
+  for (int i = 1; i <= n; ++i) out.push_back(text::AlignLeft("entry" + std::to_string(i), 10));
   return out;
 }
 
@@ -208,7 +208,7 @@ TEST(RunPickList, HelpTextOfTheEntryOrACleanRow) {
     r.con.Locate(24, 1);
     r.con.Print("old text");
     r.Pick(3, false, 24, c.keys, helps);
-    EXPECT_EQ(Trim(r.con.screen().RowText(24)), Trim(c.row24));
+    EXPECT_EQ(text::Trim(r.con.screen().RowText(24)), text::Trim(c.row24));
   }
 }
 

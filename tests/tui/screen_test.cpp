@@ -5,12 +5,12 @@
 #include <string>
 
 #include "tui/keys.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {
 
-using sjis::Sj;
+using text::sjis::Sj;
 
 // Shift-JIS of the cells from c1 to c2 (a right half adds nothing).
 std::string Cells(const Screen& s, int row, int c1, int c2) {

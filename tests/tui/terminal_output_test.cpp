@@ -13,12 +13,12 @@
 
 #include <ncurses.h>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {
 
-using sjis::Sj;
+using text::sjis::Sj;
 constexpr int kRows = Screen::kRows, kCols = Screen::kCols;
 
 // The capabilities of xterm-256color's entry; `plain` leaves only what every terminal has.
@@ -59,7 +59,7 @@ class Terminal {
         ++i;  // character set shifts: ignored
       } else {
         size_t at = i;
-        const auto cp = sjis::DecodeUtf8(bytes, at);
+        const auto cp = text::sjis::DecodeUtf8(bytes, at);
         ASSERT_TRUE(cp.has_value()) << "not UTF-8 at byte " << i;
         Print(*cp);
         i = at;

@@ -6,7 +6,7 @@
 
 #include "key_console.h"
 #include "tui/message_line.h"
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 namespace tui {
 namespace {

@@ -1,13 +1,13 @@
-#include "tui/find_key.h"
+#include "text/find_key.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
-namespace tui {
+namespace text {
 namespace {
 
 constexpr char32_t kVoicedMark = 0x309B, kSemiVoicedMark = 0x309C;
@@ -199,4 +199,4 @@ std::u32string FindKey(std::string_view sjis) {
   return out;
 }
 
-}  // namespace tui
+}  // namespace text

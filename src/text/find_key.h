@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tui {
+namespace text {
 
 // What counts as the same character:
 // - half-width and full-width katakana, a half-width ﾞ or ﾟ (or a full-width ゛ ゜) joined
@@ -43,4 +43,4 @@ class FindFilter {
 // never runs from one text into the next.
 inline constexpr char32_t kFindKeySeparator = 0x120000;
 
-}  // namespace tui
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "tui/text.h"
+#include "text/text.h"
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
-namespace tui {
+namespace text {
 namespace {
 
 size_t Width(int w) { return w > 0 ? static_cast<size_t>(w) : 0; }
@@ -75,4 +75,4 @@ std::string UpperSjis(std::string_view text) {
   return out;
 }
 
-}  // namespace tui
+}  // namespace text

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "tui/whole_chars.h"
+#include "text/whole_chars.h"
 
-namespace tui {
+namespace text {
 
 // Without leading and trailing single-byte spaces (0x20 only).
 std::string Trim(std::string_view text);
@@ -34,4 +34,4 @@ std::string Fit(std::string_view text, int w);
 // Upper-cases the single-byte ASCII letters, leaving both bytes of double-byte characters alone.
 std::string UpperSjis(std::string_view text);
 
-}  // namespace tui
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 #include <iconv.h>
 
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tui::sjis {
+namespace text::sjis {
 namespace {
 
 // Owns one iconv descriptor; conversions here are one character at a time and stateless.
@@ -296,4 +296,4 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
   return cp;
 }
 
-}  // namespace tui::sjis
+}  // namespace text::sjis

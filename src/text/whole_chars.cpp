@@ -1,12 +1,12 @@
-#include "tui/whole_chars.h"
+#include "text/whole_chars.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
-namespace tui {
+namespace text {
 
 size_t CharStartAt(std::string_view s, size_t i) {
   size_t at = 0;
@@ -70,4 +70,4 @@ std::string FitWholeRight(std::string_view text, int w) {
   return out;
 }
 
-}  // namespace tui
+}  // namespace text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tui {
+namespace text {
 
 // 0-based index of the character that holds byte i, found by walking from the text's start
 // (a trail byte may also pass the lead-byte test, so no walk may start in the middle).
@@ -24,4 +24,4 @@ std::string FitWhole(std::string_view text, int w);
 // blank.
 std::string FitWholeRight(std::string_view text, int w);
 
-}  // namespace tui
+}  // namespace text

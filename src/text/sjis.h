@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tui::sjis {
+namespace text::sjis {
 
 // Lead byte of a double-byte character: 0x81-0x9F or 0xE0-0xFC.
 constexpr bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -58,4 +58,4 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Decodes one UTF-8 character at s[pos]; advances pos. Returns nullopt on malformed input.
 std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos);
 
-}  // namespace tui::sjis
+}  // namespace text::sjis

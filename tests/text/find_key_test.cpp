@@ -1,12 +1,12 @@
-#include "tui/find_key.h"
+#include "text/find_key.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
-namespace tui {
+namespace text {
 namespace {
 
 std::string Sjis(const std::string& utf8) {
@@ -97,4 +97,4 @@ TEST(FindKey, WholeCharactersOnlyAndNoBlanksAtTheEnds) {
 }
 
 }  // namespace
-}  // namespace tui
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "tui/sjis.h"
+#include "text/sjis.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tui::sjis {
+namespace text::sjis {
 namespace {
 
 // Every code CP932 defines, single bytes from 0x80 up and all lead/trail pairs.
@@ -204,4 +204,4 @@ TEST(SjisSj, ConvertsOnceAndKeepsTheResult) {
 TEST(SjisSjDeathTest, LiteralWithoutShiftJisFormAborts) { EXPECT_DEATH(Sj("mangé"), "Shift-JIS"); }
 
 }  // namespace
-}  // namespace tui::sjis
+}  // namespace text::sjis

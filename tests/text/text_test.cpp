@@ -1,5 +1,5 @@
-#include "tui/text.h"
-#include "tui/whole_chars.h"
+#include "text/text.h"
+#include "text/whole_chars.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-namespace tui {
+namespace text {
 namespace {
 
 TEST(Text, Trim) {
@@ -116,9 +116,9 @@ TEST(Text, UpperSjisLeavesDoubleByteCharactersAlone) {
 }
 
 }  // namespace
-}  // namespace tui
+}  // namespace text
 
-namespace tui {
+namespace text {
 namespace {
 
 // The eight-byte fast path of FitInPlace must give what the plain character walk gives:
@@ -141,4 +141,4 @@ TEST(Text, FitInPlaceAgreesWithTheCharacterWalk) {
 }
 
 }  // namespace
-}  // namespace tui
+}  // namespace text

@@ -44,6 +44,10 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;
     }
+    if (!store::FitsOnDisk(file.name)) {
+      p.msg.Acknowledge(Sj(u8"名前が長すぎます."), kRow);
+      continue;
+    }
     file.path = store::HostPath(file.name);
     return file;
   }
@@ -95,18 +99,15 @@ std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, 
   for (;;) {
     const std::optional<TypedFile> file = AskFile(p, typed, request);
     if (!file) return std::nullopt;
-    // Text written over the dishes or the configuration would destroy them, whatever
-    // name leads to them.
-    using program::Taken;
-    if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
-      p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
-                                                                        : u8" は環境設定ファイルです."),
-                        kRow);
+    // Text written over a file of the ledger (the dishes, the configuration, a master list)
+    // would destroy it, whatever name leads to it.
+    if (const auto taken = program::TakenAs(p, file->path)) {
+      p.msg.Acknowledge(store::NamedMessage(file->name, program::RefusalOf(*taken)), kRow);
       continue;
     }
     const store::FileKind kind = store::KindOf(file->path);
     if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
-      p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+      p.msg.Acknowledge(store::NamedMessage(file->name, Sj(u8" はファイルではありません.")), kRow);
       continue;
     }
     const store::Status writable = store::RefuseWriteProtected(file->name, file->path);

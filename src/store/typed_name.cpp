@@ -22,6 +22,18 @@ bool IsCleanName(std::string_view name) {
   return true;
 }
 
+bool FitsOnDisk(std::string_view sjis_name) {
+  const std::string utf8 = text::sjis::ToUtf8(sjis_name);
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = utf8.find('/', start);
+    const size_t end = slash == std::string::npos ? utf8.size() : slash;
+    if (end - start > kNameBytesOnDisk) return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;

@@ -334,5 +334,34 @@ TEST(StaleTemporaryFilesTest, OnlyOurOwnAreRemoved) {
   EXPECT_TRUE(IsTemporaryName(".OUT.TXT.bansan-q1W2e3"));
 }
 
+// The temporary name beside a long name stays within the file system's 255 bytes, cut after
+// a whole UTF-8 character, and is still one the clean-up removes.
+TEST(StaleTemporaryFilesTest, TemporaryNamesOfLongNamesFitAndAreFound) {
+  const std::string kanji = "\xE7\x8C\xAE";  // 献, three bytes
+  struct Case {
+    std::string base;
+    size_t kept;  // bytes of the base the temporary name begins with
+  } const cases[] = {
+      {"MIZORAN.ZAI", 11},
+      {std::string(240, 'a'), 240},  // the longest kept whole
+      {std::string(241, 'a'), 240},
+      {std::string(255, 'a'), 240},
+      {std::string(238, 'b') + kanji + "c", 238},  // the cut would fall inside 献
+  };
+  TempDir dir(true);
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    std::string name = TemporaryName(c.base);
+    EXPECT_LE(name.size(), 255u) << c.base.size();
+    EXPECT_EQ(name, "." + c.base.substr(0, c.kept) + ".bansan-XXXXXX") << c.base.size();
+    name.replace(name.size() - 6, 6, "q1W2e3");
+    EXPECT_TRUE(IsTemporaryName(name)) << c.base.size();
+    dir.Write(name, "half");
+    names.push_back(name);
+  }
+  RemoveStaleTemporaryFiles(".");
+  for (const std::string& name : names) EXPECT_FALSE(dir.Exists(name)) << name.size();
+}
+
 }  // namespace
 }  // namespace store

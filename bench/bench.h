@@ -48,6 +48,8 @@ PeakRss MeasurePeakRss(const std::string& folder, const std::vector<std::string>
 int PeakRssChild(const char* report, const char* folder, char** argv);
 // A fresh copy whose pages are already on disk.
 void CopyToDisk(const std::string& from, const std::string& to);
+// Runs SQL on the database file through a connection of its own; throws when it fails.
+void Sql(const std::string& path, const std::string& sql);
 
 // A folder of its own holding a copy of the dishes under the default database name.
 std::string RunFolder(const Setup& s, const std::string& name);
@@ -76,5 +78,7 @@ void PickListKeys(const Setup& s);
 void MenuKeys(const Setup& s);
 // bench_week.cpp: F8's shopping list of 100 marked dishes.
 void ShoppingList(const Setup& s);
+// bench_peaks.cpp: each command's peak memory on full ledgers of 9,999 and 32,767 dishes.
+void PeaksByCommand(const Setup& s);
 
 }  // namespace bench

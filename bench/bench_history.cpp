@@ -19,17 +19,6 @@ constexpr const char* kByDate =
     "SELECT NUMBER FROM MN ORDER BY CASE WHEN substr(HIZUKE,1,2) < '70' THEN '20' ELSE '19' END "
     "|| HIZUKE, NUMBER";
 
-void Sql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-  const std::string why = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
-}
-
 // The data set with its dates spread over fifty years (a third stay blank, some are no date
 // at all), so that the sort has work to do; made once per data set.
 std::string WithDates(const Setup& s) {

@@ -135,6 +135,17 @@ void CopyToDisk(const std::string& from, const std::string& to) {
   close(fd);
 }
 
+void Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string why = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(sql.substr(0, 40) + "...: " + why);
+}
+
 class TempFolder {
  public:
   TempFolder() {
@@ -456,7 +467,8 @@ int main(int argc, char** argv) {
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
     const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys},
-                           {"CSV import memory", bench::CsvImportMemory}};
+                           {"CSV import memory", bench::CsvImportMemory},
+                           {"peaks by command", bench::PeaksByCommand}};
     for (size_t d = 0; d < data.size(); ++d) {
       s.data = data[d].name;
       s.db = data[d].db;

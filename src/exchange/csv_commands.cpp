@@ -124,7 +124,11 @@ std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, 
 }
 
 bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content) {
-  const store::Status written = store::ReplaceFile(file.path, content);
+  return WriteOutputFile(p, file, [&](const store::PieceWriter& write) { write(content); });
+}
+
+bool WriteOutputFile(program::Program& p, const TypedFile& file, const store::Producer& produce) {
+  const store::Status written = store::ReplaceFile(file.path, produce);
   p.msg.ShowWait("", kRow);
   if (!written.ok()) p.msg.Acknowledge(written.message(), kRow);
   return written.ok();
@@ -139,8 +143,12 @@ void ExportCsv(program::Program& p) {
     if (const std::optional<TypedFile> file =
             AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.")) {
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
-      const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
-      if (WriteOutputFile(p, *file, exported.content) && exported.unfaithful > 0) {
+      // Written as it is read: the file of thousands of dishes is never held whole.
+      store::CsvExport exported;
+      const bool written = WriteOutputFile(p, *file, [&](const store::PieceWriter& write) {
+        exported = store::ExportCsv(*p.table, p.list.numbers(), write);
+      });
+      if (written && exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
                               Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);

@@ -325,6 +325,11 @@ Status RefuseWriteProtected(const std::string& sjis_name, const std::string& pat
 
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path,
                    const std::string& shown_name) {
+  return ReplaceFile(path, [&](const PieceWriter& write) { write(content); }, std::move(temp_path), shown_name);
+}
+
+Status ReplaceFile(const std::string& path, const Producer& produce, std::string temp_path,
+                   const std::string& shown_name) {
   const std::string shown = shown_name.empty() ? Shown(path) : shown_name;
   const std::string target = WriteTarget(path);
   struct stat old;
@@ -368,7 +373,17 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
   const std::string temp_shown = Shown(temp_path);
   if ((has_old || mode != 0) && ::fchmod(fd.get(), has_old ? old.st_mode & 0777 : mode) != 0)
     return fail(errno, temp_shown);
-  if (!WriteAll(fd.get(), content)) return fail(errno, temp_shown);
+  int write_error = 0;
+  try {
+    produce([&](std::string_view piece) {
+      if (write_error == 0 && !WriteAll(fd.get(), piece)) write_error = errno != 0 ? errno : EIO;
+      return write_error == 0;
+    });
+  } catch (...) {
+    ::unlink(temp_path.c_str());
+    throw;
+  }
+  if (write_error != 0) return fail(write_error, temp_shown);
   if (::fsync(fd.get()) != 0) return fail(errno, temp_shown);
   // A deferred write error (NFS, full quota) may surface only at close; EINTR still closes.
   if (::close(fd.Release()) != 0 && errno != EINTR) return fail(errno, temp_shown);

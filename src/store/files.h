@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,13 @@ Status RefuseWriteProtected(const std::string& sjis_name, const std::string& pat
 // name beside it (the file system allows 255 bytes) gives the temporary file as much of its
 // start as fits (TemporaryName).
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "",
+                   const std::string& shown = "");
+// Content made piece by piece, so no more than a piece is held (an export of thousands of
+// dishes): the producer gives each piece in order to write, which says false once the file
+// took one no longer (the rest need not be made). A producer that throws leaves path as it was.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+using Producer = std::function<void(const PieceWriter& write)>;
+Status ReplaceFile(const std::string& path, const Producer& produce, std::string temp_path = "",
                    const std::string& shown = "");
 
 // The pattern of ReplaceFile's temporary file beside a file of that base name (UTF-8), for

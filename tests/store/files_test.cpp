@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,26 @@ TEST(ReplaceFileTest, ReplacesOrCreatesAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(ReplaceFile("NEW.TXT", "x", "NEW.TMP").ok());
   EXPECT_EQ(dir.Read("NEW.TXT"), "x");
   EXPECT_FALSE(dir.Exists("NEW.TMP"));
+}
+
+// Content made piece by piece lands whole, or, when its making fails, not at all.
+TEST(ReplaceFileTest, PiecesLandWholeAndAProducerThatThrowsLeavesTheOldFile) {
+  TempDir dir(true);
+  dir.Write("OUT.CSV", "old");
+  ASSERT_TRUE(ReplaceFile("OUT.CSV", [](const PieceWriter& write) {
+                for (const char* piece : {"a,", "b", "\r\n"}) EXPECT_TRUE(write(piece));
+              }).ok());
+  EXPECT_EQ(dir.Read("OUT.CSV"), "a,b\r\n");
+  EXPECT_THROW(ReplaceFile("OUT.CSV",
+                           [](const PieceWriter& write) {
+                             write("half");
+                             throw std::runtime_error("the table failed");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(dir.Read("OUT.CSV"), "a,b\r\n");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u) << "a temporary file was left";
 }
 
 // A link planted under the temporary name would have the write go to the file it points to;

@@ -13,7 +13,6 @@
 #include "bench.h"
 #include "text/sjis.h"
 #include "text/text.h"
-#include "vt_screen.h"
 
 namespace bench {
 namespace {

@@ -110,7 +110,9 @@ class ShoppingWindow {
       shown += Sj(u8" 常備");
     else if (crossed_[i])
       shown += Sj(u8" 済");
-    return " " + text::FitWhole(shown, kEntryWidth - 1);
+    std::string entry(1, ' ');
+    entry += text::FitWhole(shown, kEntryWidth - 1);
+    return entry;
   }
 
   std::vector<store::ShoppingRow> rows_;
@@ -137,7 +139,10 @@ bool WriteList(program::Program& p, std::string& typed, const store::ShoppingTal
     p.msg.ShowWait(Sj(u8"出力中"), kRow);
     const std::vector<store::ShoppingRow> rows = window.ToBuy();
     const std::string date = browse::FormatClock(p.con.Now()).first;
-    if (WriteOutputFile(p, *file, ShoppingFile(date, tally.dishes(), rows))) {
+    std::vector<std::string_view> dishes;
+    dishes.reserve(tally.dish_count());
+    for (size_t d = 0; d < tally.dish_count(); ++d) dishes.push_back(tally.dish(d));
+    if (WriteOutputFile(p, *file, ShoppingFile(date, dishes, rows))) {
       p.msg.Acknowledge(WrittenMessage(file->name, rows.size()), kRow);
       return true;
     }
@@ -148,7 +153,7 @@ bool WriteList(program::Program& p, std::string& typed, const store::ShoppingTal
 
 void ShowShoppingList(program::Program& p) {
   const store::ShoppingTally tally = store::TallyMarkedDishes(*p.table);
-  if (tally.dishes().empty()) {
+  if (tally.dish_count() == 0) {
     p.msg.Acknowledge(Sj(u8"印のついた献立がありません."), kRow);
     return;
   }
@@ -158,7 +163,7 @@ void ShowShoppingList(program::Program& p) {
 
   const tui::Window& w = p.windows.Open(static_cast<int>(window.entries().size()), kWindowTop, 0, kEntryWidth,
                                         false, kKeys, kRow, kRowLimit);
-  const std::string title = Title(static_cast<int>(tally.dishes().size()), w.right - w.left + 1);
+  const std::string title = Title(static_cast<int>(tally.dish_count()), w.right - w.left + 1);
   std::string typed = "KAIMONO.TXT ";
   bool cleared = false;
   for (;;) {

@@ -15,8 +15,10 @@ std::string ShoppingRowText(const store::ShoppingRow& row);
 
 // The file taken to the shop, in UTF-8 with LF line ends (for a phone or a printer, not for the
 // old system): "買い物 YYYY-MM-DD", a blank line, the dishes one a line, a blank line, then the
-// rows to buy. dishes and rows are Shift-JIS; the caller leaves out the rows not to buy.
-std::string ShoppingFile(std::string_view date, const std::vector<std::string>& dishes,
+// rows to buy. dishes and rows are Shift-JIS; the caller leaves out the rows not to buy. A
+// control byte inside a text (a line end another program stored) is written as a blank, so
+// each text stays one line.
+std::string ShoppingFile(std::string_view date, const std::vector<std::string_view>& dishes,
                          const std::vector<store::ShoppingRow>& rows);
 
 }  // namespace exchange

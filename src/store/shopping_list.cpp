@@ -9,8 +9,9 @@
 namespace store {
 
 void ShoppingTally::Add(const Dish& d) {
-  const int dish = static_cast<int>(dishes_.size());
-  dishes_.push_back(text::Trim(d.mizoran));
+  const int dish = static_cast<int>(name_ends_.size());
+  names_ += text::Trim(d.mizoran);
+  name_ends_.push_back(names_.size());
   for (int i = 1; i <= kIngredients; ++i) {
     std::string name = text::Trim(d.Ingredient(i));
     if (name.empty()) continue;
@@ -21,6 +22,11 @@ void ShoppingTally::Add(const Dish& d) {
       ++s.dishes;
     }
   }
+}
+
+std::string_view ShoppingTally::dish(size_t i) const {
+  const size_t start = i == 0 ? 0 : name_ends_[i - 1];
+  return std::string_view(names_).substr(start, name_ends_[i] - start);
 }
 
 std::vector<ShoppingRow> ShoppingTally::Rows(const std::vector<std::string>& shelf,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,7 +29,8 @@ class ShoppingTally {
   // slots are skipped.
   void Add(const Dish& d);
   // The trimmed names of the dishes added, in the order added.
-  const std::vector<std::string>& dishes() const { return dishes_; }
+  size_t dish_count() const { return name_ends_.size(); }
+  std::string_view dish(size_t i) const;
 
   // The rows: the texts of shelf (the stored order) first, in its order; then those of master
   // (the ingredient list, padded entries as its file holds them; a text listed twice keeps its
@@ -43,7 +45,9 @@ class ShoppingTally {
     int dishes = 0;
     int last_dish = -1;  // the last dish that counted it, so a dish naming it twice counts once
   };
-  std::vector<std::string> dishes_;
+  // The names end to end: a ledger with every dish marked holds tens of thousands of them.
+  std::string names_;
+  std::vector<size_t> name_ends_;
   std::unordered_map<std::string, Seen> seen_;
 };
 

@@ -21,14 +21,16 @@ TEST(ShoppingText, RowTextShowsTheCountFromTwoDishes) {
 }
 
 TEST(ShoppingText, FileIsUtf8WithLfByteForByte) {
-  const std::vector<std::string> dishes = {S(u8"肉じゃが"), S(u8"カレー"), S(u8"湯豆腐")};
+  // A line end another program stored in a name stays inside its line.
+  const std::vector<std::string> names = {S(u8"肉じゃが"), S(u8"カレー") + "\r\n" + S(u8"甘口"), S(u8"湯豆腐")};
+  const std::vector<std::string_view> dishes(names.begin(), names.end());
   // ソ ends in 0x5C: converted whole, never taken for a backslash.
   const std::vector<store::ShoppingRow> rows = {{S(u8"玉ねぎ"), 3}, {S(u8"ソース"), 1}, {S(u8"じゃがいも"), 2}};
   const std::u8string_view want =
       u8"買い物 2026-12-20\n"
       u8"\n"
       u8"肉じゃが\n"
-      u8"カレー\n"
+      u8"カレー  甘口\n"
       u8"湯豆腐\n"
       u8"\n"
       u8"玉ねぎ ×3\n"
@@ -36,7 +38,7 @@ TEST(ShoppingText, FileIsUtf8WithLfByteForByte) {
       u8"じゃがいも ×2\n";
   EXPECT_EQ(ShoppingFile("2026-12-20", dishes, rows), std::string(want.begin(), want.end()));
   const std::u8string_view nothing_to_buy = u8"買い物 2026-12-20\n\n湯豆腐\n\n";
-  EXPECT_EQ(ShoppingFile("2026-12-20", {S(u8"湯豆腐")}, {}), std::string(nothing_to_buy.begin(), nothing_to_buy.end()));
+  EXPECT_EQ(ShoppingFile("2026-12-20", {dishes[2]}, {}), std::string(nothing_to_buy.begin(), nothing_to_buy.end()));
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ std::vector<Dish> Week() {
   };
 }
 
+std::vector<std::string> Names(const ShoppingTally& t) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < t.dish_count(); ++i) names.emplace_back(t.dish(i));
+  return names;
+}
+
 ShoppingTally Tally(const std::vector<Dish>& dishes) {
   ShoppingTally t;
   for (const Dish& d : dishes) t.Add(d);
@@ -57,7 +63,7 @@ std::vector<std::string> Master() {
 
 TEST(ShoppingListTest, ShelfThenMasterThenFirstAppearanceWithDishCounts) {
   const ShoppingTally week = Tally(Week());
-  EXPECT_EQ(week.dishes(), (std::vector<std::string>{S(u8"肉じゃが"), S(u8"カレー"), S(u8"サラダ"), S(u8"湯豆腐"),
+  EXPECT_EQ(Names(week), (std::vector<std::string>{S(u8"肉じゃが"), S(u8"カレー"), S(u8"サラダ"), S(u8"湯豆腐"),
                                                      S(u8"生春巻き")}));
   const struct {
     const char* what;
@@ -165,7 +171,7 @@ TEST_F(ShelfTableTest, TheTallyOfMarkedDishesAndItsRowsFromTheTable) {
   SetStaple(*table_, S(u8"塩麹"), true);
   MoveOnShelf(*table_, {S(u8"玉ねぎ"), S(u8"パクチー")}, 1, ShelfMove::kUp);
   const ShoppingTally tally = TallyMarkedDishes(*table_);
-  EXPECT_EQ(tally.dishes(), (std::vector<std::string>{S(u8"肉じゃが"), S(u8"カレー")}));
+  EXPECT_EQ(Names(tally), (std::vector<std::string>{S(u8"肉じゃが"), S(u8"カレー")}));
   const std::vector<ShoppingRow> want = {{S(u8"パクチー"), 1}, {S(u8"玉ねぎ"), 2},     {S(u8"牛肉"), 1},
                                          {S(u8"じゃがいも"), 2}, {S(u8"塩麹"), 1, true}};
   EXPECT_EQ(ShoppingRows(*table_, tally, Master()), want);

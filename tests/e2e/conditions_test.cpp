@@ -271,6 +271,7 @@ TEST_F(Conditions, MarkedOnlyUntilTheListIsBuiltAgain) {
   EXPECT_TRUE(ShowsCount(again, 1));
   EXPECT_EQ(again.Row(3).substr(0, 7), "    3* ");
   EXPECT_EQ(with_f5.Row(1), kMenuBar + std::string(18, ' ') + "印のみ  ご無沙汰順");
+  EXPECT_TRUE(ShowsCount(with_f5, 1)) << with_f5.Row(16);  // the other order keeps the condition
   EXPECT_EQ(off.Row(1), kMenuBar);
   EXPECT_TRUE(ShowsCount(off, 5));
   EXPECT_EQ(still_off.rows, off.rows);

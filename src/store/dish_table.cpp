@@ -742,6 +742,8 @@ bool DishTable::DeleteRow(const DishRow& read) {
   return deleted;
 }
 
+bool DishTable::StillHolds(const DishRow& read) const { return impl_->StillHolds(read); }
+
 int DishTable::InsertNext(Dish d) {
   Impl& t = *impl_;
   return Immediately(*this, t.in_transaction, [&] {

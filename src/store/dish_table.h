@@ -94,6 +94,9 @@ class DishTable : public SqlConnection {
   // transaction (the open Transaction, or their own). Both leave no position.
   bool UpdateRow(const DishRow& read, const Dish& d);
   bool DeleteRow(const DishRow& read);
+  // The same check alone, for a write beside MN (a mark, a day of the history) that is about
+  // the dish read: make it in the transaction of the write. The position does not move.
+  bool StillHolds(const DishRow& read) const;
   // Adds d under the number after the highest in the table. The highest is read and the
   // record inserted in one BEGIN IMMEDIATE transaction (the open Transaction, or its own), so
   // no other writer can give the same number in between. Returns the number given, or 0,

@@ -36,7 +36,7 @@ TableSql& TableSql::Bind(int param, std::string_view text) {
 TableSql& TableSql::BindBlob(int param, std::string_view bytes) {
   if (sqlite3_bind_blob(stmt_.get(), param, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) !=
       SQLITE_OK) {
-    table_.ThrowLastError();
+    db_.ThrowLastError();
   }
   return *this;
 }

@@ -3,15 +3,18 @@
 // program), every field filled, twenty dates each in the history and every dish marked. The
 // figure is the high-water mark of `bansan --script`, start-up included, against the goal for
 // that size; the sqlite3 shell doing a command's table work shows what the data costs alone.
-// The shopping list (F8) and the CSV import have figures of their own.
+// The CSV import of other files has figures of its own.
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench.h"
+#include "store/csv_table.h"
 #include "store/dish.h"
+#include "store/dish_list.h"
 #include "store/dish_table.h"
+#include "store/files.h"
 
 namespace bench {
 namespace {
@@ -60,6 +63,8 @@ void PeaksByCommand(const Setup& s) {
   struct Command {
     const char* what;
     const char* keys;
+    bool csv = false;              // MIZORAN.CSV beside the ledger: every dish of it, exported
+    const char* writes = nullptr;  // the file the command makes
   };
   std::string thirteen;
   for (int i = 0; i < 13; ++i) thirteen += "<RET> ";
@@ -73,7 +78,11 @@ void PeaksByCommand(const Setup& s) {
       {"Space", "<SPACE>"},
       {"find", "\"/\" \"zzz\" <RET> <RET>"},
       {"K condition", "\"K\" \"zzz\" <RET>"},
-      {"CSV export", "<F4> \"C\" <CLR> \"OUT.CSV\" <RET>"},
+      {"CSV export", "<F4> \"C\" <CLR> \"OUT.CSV\" <RET>", false, "OUT.CSV"},
+      // The ledger is full: the import of its own dishes is refused, the file read first.
+      {"CSV import refused", "<F4> \"B\" <RET> <RET>", true},
+      // The window, the prompt offering KAIMONO.TXT, the write and its message.
+      {"F8 shopping list", "<F8> <RET> <RET> <RET>", false, "KAIMONO.TXT"},
       {"change a dish", modify.c_str()},
       {"delete", "<DEL> <RET>"},
   };
@@ -91,12 +100,22 @@ void PeaksByCommand(const Setup& s) {
         shell_folder, {"/usr/bin/sqlite3", "MIZORAN.MIZ",
                        "UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY MIZORAN, JANRU, "
                        "BOOK, PAGE) AS n FROM MN) AS r WHERE MN.rowid = r.id"});
+    const std::string csv = db + ".csv";
+    if (!fs::exists(csv)) {
+      store::DishTable table(db);
+      std::vector<int> all;
+      store::CollectDishes(table, store::Conditions{}, all, size.dishes);
+      const store::CsvExport out = store::ExportCsv(table, all);
+      if (out.dishes != size.dishes || !store::ReplaceFile(csv, out.content).ok())
+        throw std::runtime_error("cannot export the dishes to " + csv);
+    }
     for (const Command& c : commands) {
       const std::string folder = s.folder + "/peaks-" + std::to_string(size.dishes);
       std::error_code ignored;
       fs::remove_all(folder, ignored);
       fs::create_directory(folder);
       CopyToDisk(db, folder + "/MIZORAN.MIZ");
+      if (c.csv) fs::copy_file(csv, folder + "/MIZORAN.CSV");
       {
         // More dishes than the list shows: start-up says so and waits for RET.
         std::ofstream keys(folder + "/keys");
@@ -105,6 +124,8 @@ void PeaksByCommand(const Setup& s) {
       }
       const PeakRss peak = MeasurePeakRss(folder, {s.bansan, "--script", "keys"});
       if (peak.status != 0) throw std::runtime_error(Format("bansan ended with status %d on %s", peak.status, c.what));
+      if (c.writes != nullptr && !fs::exists(folder + "/" + c.writes))
+        throw std::runtime_error(Format("%s wrote no %s", c.what, c.writes));
       const double mib = static_cast<double>(peak.kib) / 1024.0;
       Report(s, Format("peak at %d dishes, %s: %.1f MiB vs goal %.0f MiB = %.2fx (target <= 1x; ru_maxrss of bansan "
                        "--script; the sqlite3 shell renumbering the file: %.1f MiB)",

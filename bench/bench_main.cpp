@@ -475,10 +475,12 @@ int main(int argc, char** argv) {
       s.db = data[d].db;
       std::vector<Figure> figures(std::begin(per_data_set), std::end(per_data_set));
       if (d == 0) figures.insert(figures.end(), std::begin(once), std::end(once));
-      // BENCH_ONLY="CSV import" measures that figure alone, while one is being worked on.
+      // BENCH_ONLY="CSV import" measures that figure alone, while one is being worked on;
+      // BENCH_ONLY="version-1 start-up,sort and renumber with the history" those two.
       const char* only = std::getenv("BENCH_ONLY");
+      const std::string wanted = only != nullptr ? "," + std::string(only) + "," : "";
       for (const auto& [name, run] : figures) {
-        if (only != nullptr && *only != '\0' && std::string(name) != only) continue;
+        if (wanted.size() > 2 && wanted.find("," + std::string(name) + ",") == std::string::npos) continue;
         try {
           run(s);
         } catch (const std::exception& e) {

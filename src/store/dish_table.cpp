@@ -311,7 +311,6 @@ struct DishTable::Impl : SqlConnection {
       update = Prepare(
           "UPDATE MN SET NUMBER = ?1, MIZORAN = ?2, JANRU = ?3, BOOK = ?4, PAGE = ?5, JIKAN = ?6, "
           "CAL = ?7, ZAIRYOU = ?8, HIZUKE = ?9, MEMO = ?10, \"CHECK\" = ?11 WHERE rowid = ?12");
-
       remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
       row_key = Prepare("SELECT NUMBER, MIZORAN FROM MN WHERE rowid = ?1");
       highest = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER DESC, rowid DESC LIMIT 1");
@@ -638,7 +637,6 @@ void DishTable::Impl::Insert(const Dish& d, bool normalized) {
   // The new row may fall between the position and the end of the batch.
   DropAhead();
 }
-
 
 void DishTable::Update(const Dish& d) {
   Row row = impl_->Encode(d, impl_->Existing("更新する").rowid);

@@ -8,6 +8,7 @@
 #include "edit/master_select.h"
 #include "exchange/csv_commands.h"
 #include "store/marks.h"
+#include "store/plan.h"
 #include "store/master_list.h"
 #include "store/shopping_list.h"
 #include "tui/pick_list.h"
@@ -61,7 +62,8 @@ bool WriteList(program::Program& p, std::string& typed, const std::vector<store:
   if (!file) return false;
   p.msg.ShowWait(Sj(u8"出力中"), kRow);
   const std::string date = browse::FormatClock(p.con.Now()).first;
-  return WriteOutputFile(p, *file, store::ShoppingFile(date, dishes, rows));
+  const std::vector<store::PlannedDish> plan = store::ReadWeekPlan(*p.table, date);
+  return WriteOutputFile(p, *file, store::ShoppingFile(date, dishes, plan, rows));
 }
 
 }  // namespace

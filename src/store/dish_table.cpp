@@ -765,6 +765,8 @@ int DishTable::InsertNext(Dish d) {
 
 int DishTable::HighestNumber() const { return impl_->Highest(); }
 
+bool DishTable::StillHolds(const DishRow& read) const { return impl_->StillHolds(read); }
+
 void DishTable::ForEachNumber(const std::function<bool(int number)>& f) {
   StatementUse use(impl_->walk_numbers);
   Row r;

@@ -95,6 +95,9 @@ class DishTable {
   // transaction (the open Transaction, or their own). Both leave no position.
   bool UpdateRow(const DishRow& read, const Dish& d);
   bool DeleteRow(const DishRow& read);
+  // Whether the row read still holds the number and name the read gave: the check of the two
+  // above, for a write to the tables beside MN (run it inside the Transaction of that write).
+  bool StillHolds(const DishRow& read) const;
   // Adds d under the number after the highest in the table. The highest is read and the
   // record inserted in one BEGIN IMMEDIATE transaction (the open Transaction, or its own), so
   // no other writer can give the same number in between. Returns the number given, or 0,

@@ -9,14 +9,22 @@
 
 namespace store {
 
-std::vector<Dish> ReadMarkedDishes(DishTable& table) {
+std::vector<DishRow> ReadMarkedRows(DishTable& table) {
   const std::vector<int> numbers = MarkedNumbers(table);
-  std::vector<Dish> dishes;
-  dishes.reserve(numbers.size());
+  std::vector<DishRow> rows;
+  rows.reserve(numbers.size());
   for (const int n : numbers) {
     table.FindByNumber(n);
-    if (!table.AtEnd()) dishes.push_back(table.Read());
+    if (!table.AtEnd()) rows.push_back(table.ReadRow());
   }
+  return rows;
+}
+
+std::vector<Dish> ReadMarkedDishes(DishTable& table) {
+  std::vector<DishRow> rows = ReadMarkedRows(table);
+  std::vector<Dish> dishes;
+  dishes.reserve(rows.size());
+  for (DishRow& r : rows) dishes.push_back(std::move(r.dish));
   return dishes;
 }
 
@@ -71,12 +79,24 @@ std::string ShoppingRowText(const ShoppingRow& row) {
 }
 
 std::string ShoppingFile(std::string_view date, const std::vector<Dish>& dishes,
-                         const std::vector<ShoppingRow>& rows) {
+                         const std::vector<PlannedDish>& plan, const std::vector<ShoppingRow>& rows) {
   const std::u8string_view title = u8"買い物 ";
   std::string out(title.begin(), title.end());
   out += date;
   out += "\n\n";
-  for (const Dish& d : dishes) out += text::sjis::ToUtf8(text::Trim(d.mizoran)) + "\n";
+  auto among = [&](int number) {
+    return std::any_of(dishes.begin(), dishes.end(), [&](const Dish& d) { return d.number == number; });
+  };
+  std::vector<int> on_days;
+  for (const PlannedDish& e : plan) {
+    if (!among(e.row.dish.number)) continue;
+    on_days.push_back(e.row.dish.number);
+    out += text::sjis::ToUtf8(DayLabel(e.day) + " " + text::Trim(e.row.dish.mizoran)) + "\n";
+  }
+  for (const Dish& d : dishes) {
+    if (std::find(on_days.begin(), on_days.end(), d.number) != on_days.end()) continue;
+    out += text::sjis::ToUtf8(text::Trim(d.mizoran)) + "\n";
+  }
   out += "\n";
   for (const ShoppingRow& r : rows) out += text::sjis::ToUtf8(ShoppingRowText(r)) + "\n";
   return out;

@@ -9,6 +9,7 @@
 
 #include "store/dish.h"
 #include "store/dish_table.h"
+#include "store/plan.h"
 
 namespace store {
 
@@ -21,6 +22,8 @@ struct ShoppingRow {
 // Every marked dish of the table, whatever the list shows, in number order; a mark whose dish
 // is gone is passed over. Moves the table's position (on the "Normal" index).
 std::vector<Dish> ReadMarkedDishes(DishTable& table);
+// The same with each dish's row, for a checked write.
+std::vector<DishRow> ReadMarkedRows(DishTable& table);
 
 // The rows for these dishes (in number order). An ingredient is known by its trimmed text and
 // counted once per dish that names it; blank slots are skipped. Ingredients of the master list
@@ -34,8 +37,10 @@ std::string ShoppingRowText(const ShoppingRow& row);
 
 // The file taken to the shop, in UTF-8 with LF line ends (for a phone or a printer, not for the
 // old system): "買い物 YYYY-MM-DD", a blank line, the dishes' trimmed names one a line, a blank
-// line, then the rows.
+// line, then the rows. The dishes on a day of the plan come first, in its order, each after its
+// day ("12/20(日) 肉じゃが"), then the others in the order given; a planned dish that is not
+// among the dishes is left out.
 std::string ShoppingFile(std::string_view date, const std::vector<Dish>& dishes,
-                         const std::vector<ShoppingRow>& rows);
+                         const std::vector<PlannedDish>& plan, const std::vector<ShoppingRow>& rows);
 
 }  // namespace store

@@ -66,17 +66,25 @@ TEST(ShoppingListTest, RowTextShowsTheCountFromTwoDishes) {
   EXPECT_EQ(ShoppingRowText({S(u8"玉ねぎ"), 12}), S(u8"玉ねぎ ×12"));
 }
 
-TEST(ShoppingListTest, FileIsUtf8WithLfByteForByte) {
+// The dishes on days first, in the plan's order, each after its day; then the others by number.
+// 鍋's entry is for a dish not among the marked ones (its mark gone): left out.
+TEST(ShoppingListTest, FileIsUtf8WithLfByteForByteDishesOnDaysFirst) {
   const std::vector<Dish> week = Week();
-  const std::string file = ShoppingFile("2026-12-20", week, BuildShoppingList(week, Shelves()));
+  const std::vector<PlannedDish> plan = {
+      {"2026-12-20", {0, week[4]}},
+      {"2026-12-22", {0, week[2]}},
+      {"2026-12-22", {0, Marked(40, u8"鍋", {})}},
+      {"2027-01-02", {0, week[0]}},
+  };
+  const std::string file = ShoppingFile("2026-12-20", week, plan, BuildShoppingList(week, Shelves()));
   const std::u8string_view want =
       u8"買い物 2026-12-20\n"
       u8"\n"
-      u8"肉じゃが\n"
+      u8"12/20(日) 生春巻き\n"
+      u8"12/22(火) サラダ\n"
+      u8"01/02(土) 肉じゃが\n"
       u8"カレー\n"
-      u8"サラダ\n"
       u8"湯豆腐\n"
-      u8"生春巻き\n"
       u8"\n"
       u8"玉ねぎ ×3\n"
       u8"牛肉\n"
@@ -85,6 +93,11 @@ TEST(ShoppingListTest, FileIsUtf8WithLfByteForByte) {
       u8"塩麹 ×2\n"
       u8"えび\n";
   EXPECT_EQ(file, std::string(want.begin(), want.end()));
+  // Without a plan the dishes are listed as before, by number.
+  const std::string unplanned = ShoppingFile("2026-12-20", week, {}, BuildShoppingList(week, Shelves()));
+  EXPECT_NE(unplanned.find(reinterpret_cast<const char*>(u8"\n\n肉じゃが\nカレー\nサラダ\n湯豆腐\n生春巻き\n\n")),
+            std::string::npos)
+      << unplanned;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "edit/conditions.h"
 #include "edit/cooking_history.h"
 #include "edit/entry_form.h"
+#include "edit/last_cooked.h"
 #include "exchange/shopping_command.h"
 #include "exchange/week_plan_command.h"
 #include "tui/keys.h"

@@ -13,9 +13,9 @@
 #include "exchange/calendar_file.h"
 #include "exchange/csv_commands.h"
 #include "store/cooked_day.h"
-#include "store/cooking_log.h"
 #include "store/marks.h"
 #include "store/plan.h"
+#include "store/record_cooked.h"
 #include "store/shopping_list.h"
 #include "text/sjis.h"
 #include "text/text.h"
@@ -140,28 +140,17 @@ bool TakeDishOffDay(program::Program& p, const WeekRead& read, size_t day) {
   return true;
 }
 
-// F6 on today's row: every dish of the day cooked today, all or none. True when something
-// was written or refused (the list is then built again).
+// F6 on today's row: every dish of the day cooked today, as F6 on the list records one, all
+// or none. True when something was written or refused (the list is then built again).
 bool CookTodaysDishes(program::Program& p, const WeekRead& read, const std::string& today) {
   const std::vector<store::DishRow>& dishes = read.week.dishes[0];
   if (dishes.empty()) return false;
   if (!p.msg.AskYesNo(Sj(u8"今日の献立を調理済みにしてもいいですか."), kRow)) return false;
   const std::string hizuke = store::HizukeOf(today);
-  bool written = true;
-  {
-    store::DishTable::Transaction work(*p.table);
-    store::CookingLog log(*p.table);
-    for (const store::DishRow& d : dishes) {
-      const store::Dish cooked = edit::WithLastCooked(d.dish, hizuke);
-      written = p.table->UpdateRow(d, cooked);
-      if (!written) break;
-      log.Add(cooked.number, cooked.hizuke);
-      store::Unmark(*p.table, cooked.number);
-    }
-    if (written) work.Commit();
-  }
-  if (!written) browse::RefuseChangedElsewhere(p);
-  return true;
+  std::vector<store::CookedEntry> entries;
+  for (const store::DishRow& d : dishes)
+    entries.push_back({.read = d, .record = edit::WithLastCooked(d.dish, hizuke), .unmark = true});
+  return edit::WriteCooked(p, entries) != edit::CookedWrite::kGivenUp;
 }
 
 // RET: the plan's seven days to a calendar file named in the export's prompt.

@@ -651,7 +651,6 @@ void DishTable::Impl::Insert(const Dish& d, bool normalized) {
   DropAhead();
 }
 
-
 void DishTable::Update(const Dish& d) {
   Row row = impl_->Encode(d, impl_->Existing("更新する").rowid);
   {
@@ -752,6 +751,8 @@ bool DishTable::DeleteRow(const DishRow& read) {
   return deleted;
 }
 
+bool DishTable::StillHolds(const DishRow& read) const { return impl_->StillHolds(read); }
+
 int DishTable::InsertNext(Dish d) {
   Impl& t = *impl_;
   return Immediately(*this, t.in_transaction, [&] {
@@ -764,8 +765,6 @@ int DishTable::InsertNext(Dish d) {
 }
 
 int DishTable::HighestNumber() const { return impl_->Highest(); }
-
-bool DishTable::StillHolds(const DishRow& read) const { return impl_->StillHolds(read); }
 
 void DishTable::ForEachNumber(const std::function<bool(int number)>& f) {
   StatementUse use(impl_->walk_numbers);

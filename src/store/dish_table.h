@@ -95,8 +95,8 @@ class DishTable {
   // transaction (the open Transaction, or their own). Both leave no position.
   bool UpdateRow(const DishRow& read, const Dish& d);
   bool DeleteRow(const DishRow& read);
-  // Whether the row read still holds the number and name the read gave: the check of the two
-  // above, for a write to the tables beside MN (run it inside the Transaction of that write).
+  // The same check alone, for a write beside MN (a mark, a day of the history) that is about
+  // the dish read: make it in the transaction of the write. The position does not move.
   bool StillHolds(const DishRow& read) const;
   // Adds d under the number after the highest in the table. The highest is read and the
   // record inserted in one BEGIN IMMEDIATE transaction (the open Transaction, or its own), so

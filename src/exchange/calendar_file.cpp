@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 
@@ -70,21 +69,6 @@ std::string Uid(const std::string& day, const std::string& sjis_name, int repeat
 }
 
 }  // namespace
-
-tui::DateTime ToUtc(const tui::DateTime& local) {
-  std::tm tm{};
-  tm.tm_year = local.year - 1900;
-  tm.tm_mon = local.month - 1;
-  tm.tm_mday = local.day;
-  tm.tm_hour = local.hour;
-  tm.tm_min = local.minute;
-  tm.tm_sec = local.second;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  std::tm utc{};
-  if (t == static_cast<std::time_t>(-1) || gmtime_r(&t, &utc) == nullptr) return local;
-  return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0};
-}
 
 std::string CalendarFile(const std::vector<store::PlannedDish>& plan, const tui::DateTime& utc_stamp) {
   Component cal(icalcomponent_new_vcalendar());

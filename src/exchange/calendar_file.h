@@ -11,10 +11,6 @@
 
 namespace exchange {
 
-// The program's clock (local time, as the status line shows it) in UTC, for DTSTAMP; the
-// hundredths are dropped.
-tui::DateTime ToUtc(const tui::DateTime& local);
-
 // VERSION:2.0, a PRODID, and per entry of the plan an event: DTSTART;VALUE=DATE its day and
 // DTEND the day after, SUMMARY the dish's trimmed name, DESCRIPTION its genre, book and page
 // and ingredients (a line each, left out when blank), DTSTAMP the given UTC time, and a UID

@@ -161,7 +161,7 @@ void WriteCalendar(program::Program& p, std::string& typed, const WeekRead& read
   std::vector<store::PlannedDish> week;
   for (const store::PlannedDish& e : read.plan)
     if (std::find(read.week.days.begin(), read.week.days.end(), e.day) != read.week.days.end()) week.push_back(e);
-  if (!WriteOutputFile(p, *file, CalendarFile(week, ToUtc(p.con.Now())))) return;
+  if (!WriteOutputFile(p, *file, CalendarFile(week, tui::ToUtc(p.con.Now())))) return;
   const std::string after = Sj(u8" に書き出しました(") + std::to_string(read.week.DaysWithDishes()) + Sj(u8" 日).");
   constexpr int kMessageRoom = 80 - 11;  // what "[RET:確認] " leaves of the row
   p.msg.Acknowledge(NameToFit(file->name, kMessageRoom - static_cast<int>(after.size())) + after, kRow);

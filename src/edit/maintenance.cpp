@@ -69,7 +69,7 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
                         const std::string& title, const std::string& window_prefix) {
   p.msg.SubScreenTitle(title);
   store::MasterList list(kind);
-  if (const store::Status s = LoadMaster(p, file, kind, list); !s.ok()) {
+  if (const store::Status s = program::LoadMaster(p, file, kind, list); !s.ok()) {
     // A file that cannot be read is left alone: there is nothing to maintain in it.
     p.msg.Acknowledge(s.message(), 24);
     p.msg.ClearLines(1, 24);

@@ -16,7 +16,6 @@
 #include "store/marks.h"
 #include "store/plan.h"
 #include "store/record_cooked.h"
-#include "store/shopping_list.h"
 #include "text/sjis.h"
 #include "text/text.h"
 #include "tui/pick_list.h"
@@ -73,12 +72,6 @@ std::string Title(const Week& week, int frame_width) {
   const std::string right = store::DayLabel(week.days.front()) + Sj(u8"～") + store::DayLabel(week.days.back()) + " ";
   const int gap = std::max(1, frame_width - static_cast<int>(left.size() + right.size()));
   return "10" + left + std::string(static_cast<size_t>(gap), ' ') + right;
-}
-
-// A name typed in the prompt, cut with "…" so that a message around it fits in room bytes.
-std::string NameToFit(const std::string& name, int room) {
-  if (static_cast<int>(name.size()) <= room) return name;
-  return std::string(text::CutWhole(name, std::max(0, room - 2))) + Sj(u8"…");
 }
 
 // Runs a pick list of dish rows in a window over the week's and gives the one taken, or nullopt
@@ -163,8 +156,8 @@ void WriteCalendar(program::Program& p, std::string& typed, const WeekRead& read
     if (std::find(read.week.days.begin(), read.week.days.end(), e.day) != read.week.days.end()) week.push_back(e);
   if (!WriteOutputFile(p, *file, CalendarFile(week, tui::ToUtc(p.con.Now())))) return;
   const std::string after = Sj(u8" に書き出しました(") + std::to_string(read.week.DaysWithDishes()) + Sj(u8" 日).");
-  constexpr int kMessageRoom = 80 - 11;  // what "[RET:確認] " leaves of the row
-  p.msg.Acknowledge(NameToFit(file->name, kMessageRoom - static_cast<int>(after.size())) + after, kRow);
+  const int room = 80 - static_cast<int>(Sj(u8"[RET:確認] ").size() + after.size());
+  p.msg.Acknowledge(text::Shorten(file->name, room) + after, kRow);
 }
 
 }  // namespace

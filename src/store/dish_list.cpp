@@ -6,13 +6,10 @@
 #include <utility>
 
 #include "store/cooked_day.h"
+#include "store/marks.h"
 
 namespace store {
 namespace {
-
-bool NoCondition(const Conditions& c) {
-  return c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty();
-}
 
 // A passing dish with its place in the order.
 struct Passed {
@@ -24,17 +21,31 @@ struct Passed {
   }
 };
 
+// The marked-only condition: the marks are read once, and a number is looked up in them as
+// the walk meets it.
+class MarkedOnly {
+ public:
+  MarkedOnly(const DishTable& table, const Conditions& c)
+      : on_(c.marked_only), marked_(on_ ? MarkedNumbers(table) : std::vector<int>{}) {}
+  bool Keeps(int number) const { return !on_ || std::binary_search(marked_.begin(), marked_.end(), number); }
+
+ private:
+  bool on_;
+  std::vector<int> marked_;
+};
+
 // The fields the conditions test (and the genre, when asked for), read in the order of the
 // file: in "Normal" order the records of a renumbered table lie all over the file, and each
-// would cost a page read once the page cache is full. The passing dishes are then sorted:
-// in number order by number and row id, which is "Normal" order.
+// would cost a page read once the page cache is full. The passing dishes are then sorted: in
+// number order by number and row id, which is "Normal" order.
 std::vector<Passed> Walk(DishTable& table, const Conditions& c, ListOrder order, bool with_genre) {
+  const MarkedOnly kept(table, c);
   std::vector<Passed> passed;
   const bool by_date = order == ListOrder::kLongestAgo;
   const DishTable::TextFields fields{!c.name.empty(), !c.janru.empty() || with_genre, !c.book.empty(),
                                      !c.zairyou.empty(), by_date};
   table.ForEachInFileOrder(fields, [&](long long rowid, const Dish& d) {
-    if (!Passes(d, c)) return;
+    if (!kept.Keeps(d.number) || !Passes(d, c)) return;
     passed.push_back({OrderDay(d.hizuke, order), d.number, rowid, with_genre ? d.janru : std::string()});
   });
   std::sort(passed.begin(), passed.end());
@@ -64,10 +75,12 @@ bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list
   list.clear();
   // Setting the index also leaves the table at its end, as a walk of its own moves would.
   table.SetIndex("Normal");
-  if (order == ListOrder::kNumber && NoCondition(c)) {
+  if (order == ListOrder::kNumber && c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
     // No record is needed at all: the walk reads the numbers from the index.
+    const MarkedOnly kept(table, c);
     bool complete = true;
     table.ForEachNumber([&](int number) {
+      if (!kept.Keeps(number)) return true;
       if (list.size() == limit) return complete = false;
       list.push_back(number);
       return true;

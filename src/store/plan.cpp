@@ -43,6 +43,18 @@ std::vector<PlannedDish> ReadWeekPlan(DishTable& table, std::string_view today) 
   return plan;
 }
 
+std::vector<DishRow> ReadMarkedRows(DishTable& table) {
+  const std::vector<int> numbers = MarkedNumbers(table);
+  std::vector<DishRow> rows;
+  rows.reserve(numbers.size());
+  table.SetIndex("Normal");
+  for (const int n : numbers) {
+    table.FindByNumber(n);
+    if (!table.AtEnd()) rows.push_back(table.ReadRow());
+  }
+  return rows;
+}
+
 bool PutOnDay(DishTable& table, const DishRow& dish, std::string_view day) {
   DishTable::Transaction work(table);
   if (!table.StillHolds(dish)) return false;
@@ -97,8 +109,11 @@ int SuggestWeek(DishTable& table, const Conditions& shown, std::string_view toda
     const auto at = std::find(days.begin(), days.end(), e.day);
     if (at != days.end()) week[static_cast<size_t>(at - days.begin())].push_back(e.row.dish.janru);
   }
+  // The suggestion is of dishes not marked yet: the marked-only condition would leave none.
+  Conditions unmarked = shown;
+  unmarked.marked_only = false;
   std::vector<ListedDish> candidates;
-  CollectDishesWithGenre(table, shown, candidates, limit, ListOrder::kLongestAgo);
+  CollectDishesWithGenre(table, unmarked, candidates, limit, ListOrder::kLongestAgo);
   const std::array<int, kPlanDays> chosen = Suggest(week, candidates, MarkedNumbers(table));
   int given = 0;
   for (size_t d = 0; d < kPlanDays; ++d) {

@@ -26,6 +26,10 @@ struct PlannedDish {
 // whose number no dish holds is passed over. Moves the table's position.
 std::vector<PlannedDish> ReadWeekPlan(DishTable& table, std::string_view today);
 
+// Every marked dish of the table with its row, in number order; a mark whose dish is gone is
+// passed over. Moves the table's position.
+std::vector<DishRow> ReadMarkedRows(DishTable& table);
+
 // Puts the dish read on day, off any other day, and marks it; false, writing nothing, when its
 // row no longer holds the number and name read (another program changed it).
 bool PutOnDay(DishTable& table, const DishRow& dish, std::string_view day);
@@ -42,8 +46,8 @@ std::array<int, kPlanDays> Suggest(const std::array<std::vector<std::string>, kP
                                    const std::vector<ListedDish>& candidates, const std::vector<int>& marked);
 
 // INS of the week: every day of the week from today without a dish gets the Suggest dish among
-// the dishes the conditions show (at most limit of them, in the ご無沙汰 order), which is
-// marked. Read and written in one transaction. Returns the number of days given a dish.
+// the dishes the conditions show, the marked-only condition aside (at most limit of them, in
+// the ご無沙汰 order), which is marked. Read and written in one transaction. Returns the number of days given a dish.
 int SuggestWeek(DishTable& table, const Conditions& shown, std::string_view today, size_t limit);
 
 }  // namespace store

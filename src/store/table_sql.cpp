@@ -22,6 +22,14 @@ TableSql& TableSql::Bind(int param, std::string_view text) {
   return *this;
 }
 
+TableSql& TableSql::BindBlob(int param, std::string_view bytes) {
+  if (sqlite3_bind_blob(stmt_.get(), param, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) !=
+      SQLITE_OK) {
+    table_.ThrowLastError();
+  }
+  return *this;
+}
+
 void TableSql::Run(const std::function<void(sqlite3_stmt*)>& row) {
   StatementUse use(stmt_);
   for (;;) {

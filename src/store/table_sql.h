@@ -20,6 +20,8 @@ class TableSql {
   TableSql& Bind(int param, long long v);
   // The text is copied: the caller's buffer may go before the step.
   TableSql& Bind(int param, std::string_view text);
+  // The same as a BLOB, for the keys that are Shift-JIS texts.
+  TableSql& BindBlob(int param, std::string_view bytes);
   // Steps to the end, calling row for each result row; the bindings then stay for the next use.
   void Run(const std::function<void(sqlite3_stmt*)>& row = {});
   // The first column of the first row, or fallback when there is none.

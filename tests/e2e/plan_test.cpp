@@ -184,8 +184,9 @@ TEST(WeekPlan, InsFillsTheEmptyDaysLongestAgoFirstNoGenreTwiceInARow) {
 TEST(WeekPlan, InsSuggestsFromTheDishesTheConditionsShow) {
   Folder f;
   Ledger(f);
-  // Only 和食: 6, then 1 and 4 cannot follow a 和食 day; the 22nd follows an empty one.
-  Result run = f.Script("\"J\" \"A\" <F9> <INS> <SNAP>");
+  // Only 和食: 6, then 1 and 4 cannot follow a 和食 day; the 22nd follows an empty one. The
+  // marked-only condition (M) is looked past: with it, no unmarked dish would be left.
+  Result run = f.Script("\"J\" \"A\" \"M\" <F9> <INS> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Days(run.snaps[0]), (Strings{" 12/20(日) 鯖の味噌煮", " 12/21(月)", " 12/22(火) 肉じゃが", " 12/23(水)",
                                          " 12/24(木) 筑前煮", " 12/25(金)", " 12/26(土)"}));

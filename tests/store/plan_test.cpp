@@ -10,7 +10,6 @@
 #include "store/dish_side_rows.h"
 #include "store/marks.h"
 #include "store/renumber.h"
-#include "store/shopping_list.h"
 #include "support/dish_fixture.h"
 #include "support/sqlite_shell.h"
 #include "support/temp_dir.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "exchange/day_label.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "store/plan.h"
@@ -32,7 +33,7 @@ std::vector<std::string> WindowRows(const std::vector<store::PlannedDish>& plan)
   const auto days = store::WeekFrom(kToday);
   std::vector<std::string> rows;
   for (const std::string& day : days) {
-    std::string row = " " + store::DayLabel(day) + " ";
+    std::string row = " " + exchange::DayLabel(day) + " ";
     bool first = true;
     for (const store::PlannedDish& e : plan) {
       if (e.day != day) continue;

@@ -1,7 +1,6 @@
 #include "exchange/shopping_text.h"
 
-#include <algorithm>
-
+#include "exchange/day_label.h"
 #include "text/sjis.h"
 
 namespace exchange {
@@ -33,7 +32,7 @@ std::vector<std::string> ShoppingDishLines(const store::ShoppingTally& tally,
     for (size_t i = 0; i < tally.dish_count(); ++i) {
       if (on_a_day[i] || tally.number(i) != e.row.dish.number) continue;
       on_a_day[i] = true;
-      lines.push_back(store::DayLabel(e.day) + " " + std::string(tally.dish(i)));
+      lines.push_back(DayLabel(e.day) + " " + std::string(tally.dish(i)));
       break;
     }
   }

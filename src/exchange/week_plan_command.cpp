@@ -12,6 +12,7 @@
 #include "edit/last_cooked.h"
 #include "exchange/calendar_file.h"
 #include "exchange/csv_commands.h"
+#include "exchange/day_label.h"
 #include "store/cooked_day.h"
 #include "store/marks.h"
 #include "store/plan.h"
@@ -59,7 +60,7 @@ std::string Name(const store::DishRow& d) { return text::Trim(d.dish.mizoran); }
 std::vector<std::string> Entries(const Week& week) {
   std::vector<std::string> entries;
   for (size_t i = 0; i < store::kPlanDays; ++i) {
-    std::string row = " " + store::DayLabel(week.days[i]) + " ";
+    std::string row = " " + DayLabel(week.days[i]) + " ";
     for (size_t k = 0; k < week.dishes[i].size(); ++k) row += (k > 0 ? Sj(u8"・") : "") + Name(week.dishes[i][k]);
     entries.push_back(std::move(row));
   }
@@ -69,7 +70,7 @@ std::vector<std::string> Entries(const Week& week) {
 // " [献立表]" on the left of the title bar, the first and last day at its right.
 std::string Title(const Week& week, int frame_width) {
   const std::string left = Sj(u8" [献立表] ");
-  const std::string right = store::DayLabel(week.days.front()) + Sj(u8"～") + store::DayLabel(week.days.back()) + " ";
+  const std::string right = DayLabel(week.days.front()) + Sj(u8"～") + DayLabel(week.days.back()) + " ";
   const int gap = std::max(1, frame_width - static_cast<int>(left.size() + right.size()));
   return "10" + left + std::string(static_cast<size_t>(gap), ' ') + right;
 }
@@ -105,9 +106,9 @@ bool PutDishOnDay(program::Program& p, const WeekRead& read, size_t day) {
   std::vector<std::string> entries;
   for (const store::DishRow& d : marked) {
     const std::string* on = day_of(d);
-    entries.push_back(" " + text::FitWhole(Name(d), kNameWidth) + " " + (on != nullptr ? store::DayLabel(*on) : ""));
+    entries.push_back(" " + text::FitWhole(Name(d), kNameWidth) + " " + (on != nullptr ? DayLabel(*on) : ""));
   }
-  const std::string title = Sj(u8"10 [献立を選ぶ] ") + store::DayLabel(read.week.days[day]) + " ";
+  const std::string title = Sj(u8"10 [献立を選ぶ] ") + DayLabel(read.week.days[day]) + " ";
   const std::optional<size_t> chosen = PickDish(p, entries, 1 + kNameWidth + 1 + 9, title);
   if (!chosen) return false;
   if (!store::PutOnDay(*p.table, marked[*chosen], read.week.days[day])) browse::RefuseChangedElsewhere(p);
@@ -123,7 +124,7 @@ bool TakeDishOffDay(program::Program& p, const WeekRead& read, size_t day) {
   if (dishes.size() > 1) {
     std::vector<std::string> entries;
     for (const store::DishRow& d : dishes) entries.push_back(" " + Name(d));
-    const std::string title = Sj(u8"10 [外す献立] ") + store::DayLabel(read.week.days[day]) + " ";
+    const std::string title = Sj(u8"10 [外す献立] ") + DayLabel(read.week.days[day]) + " ";
     const std::optional<size_t> picked = PickDish(p, entries, 1 + kNameWidth, title);
     if (!picked) return false;
     chosen = *picked;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "text/sjis.h"
-
 namespace store {
 namespace {
 
@@ -68,16 +66,11 @@ std::array<std::string, kPlanDays> WeekFrom(std::string_view today) {
   return week;
 }
 
-std::string DayLabel(std::string_view day) {
+int Weekday(std::string_view day) {
   Ymd c{};
-  if (!Parse(day, c)) return std::string(9, ' ');
-  static constexpr const char8_t* kWeekdays[] = {u8"日", u8"月", u8"火", u8"水", u8"木", u8"金", u8"土"};
+  if (!Parse(day, c)) return -1;
   // 1970-01-01 was a Thursday.
-  const long days = DaysFromCivil(c);
-  const long weekday = ((days % 7) + 7 + 4) % 7;
-  char date[8];
-  std::snprintf(date, sizeof date, "%02d/%02d", c.m, c.d);
-  return std::string(date) + "(" + text::sjis::Sj(kWeekdays[weekday]) + ")";
+  return static_cast<int>(((DaysFromCivil(c) % 7) + 7 + 4) % 7);
 }
 
 }  // namespace store

@@ -1,6 +1,6 @@
 // The days of the week's plan: 'YYYY-MM-DD' texts as the plan and the cooking history keep
-// them, the seven days from today, and a day's short label "12/20(日)". Pure calendar
-// arithmetic (proleptic Gregorian, no time zone).
+// them, the seven days from today, and a day's weekday. Pure calendar arithmetic (proleptic
+// Gregorian, no time zone).
 #pragma once
 
 #include <array>
@@ -15,8 +15,7 @@ inline constexpr int kPlanDays = 7;
 std::string AddDays(std::string_view day, int n);
 // Today and the six days after it.
 std::array<std::string, kPlanDays> WeekFrom(std::string_view today);
-// "MM/DD(曜)" in Shift-JIS, nine bytes: the month and day with their zeros, the weekday's
-// kanji. Blanks for a text that is no day.
-std::string DayLabel(std::string_view day);
+// The weekday of a day, 0 for Sunday to 6 for Saturday; -1 for a text that is no day.
+int Weekday(std::string_view day);
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/day_label.h"
 #include "text/sjis.h"
 
 namespace exchange {
@@ -39,6 +40,14 @@ TEST(ShoppingText, FileIsUtf8WithLfByteForByte) {
   EXPECT_EQ(ShoppingFile("2026-12-20", dishes, rows), std::string(want.begin(), want.end()));
   const std::u8string_view nothing_to_buy = u8"買い物 2026-12-20\n\n湯豆腐\n\n";
   EXPECT_EQ(ShoppingFile("2026-12-20", {dishes[2]}, {}), std::string(nothing_to_buy.begin(), nothing_to_buy.end()));
+}
+
+TEST(DayLabel, MonthAndDayWithTheirZerosAndTheWeekdaysKanji) {
+  EXPECT_EQ(DayLabel("2026-12-20"), S(u8"12/20(日)"));
+  EXPECT_EQ(DayLabel("2027-01-01"), S(u8"01/01(金)"));
+  EXPECT_EQ(DayLabel("2028-02-29"), S(u8"02/29(火)"));
+  EXPECT_EQ(DayLabel("2026-12-26"), S(u8"12/26(土)"));
+  EXPECT_EQ(DayLabel("2026/12/20"), std::string(9, ' '));
 }
 
 // The file's dish lines: those on a day of the week first, in the plan's order and each after its

@@ -23,27 +23,25 @@ using testing_support::Rows;
 using testing_support::RunSql;
 using text::sjis::Sj;
 
-TEST(WeekDays, AddDaysAndLabelsAcrossMonthsYearsAndLeapDays) {
+TEST(WeekDays, AddDaysAndWeekdaysAcrossMonthsYearsAndLeapDays) {
   const struct {
     const char* day;
     int n;
     const char* later;
-    const char8_t* label;  // of `later`
+    int weekday;  // of `later`, 0 Sunday
   } cases[] = {
-      {"2026-12-20", 0, "2026-12-20", u8"12/20(日)"},   {"2026-12-20", 6, "2026-12-26", u8"12/26(土)"},
-      {"2026-12-28", 4, "2027-01-01", u8"01/01(金)"},   {"2028-02-27", 2, "2028-02-29", u8"02/29(火)"},
-      {"2027-02-27", 2, "2027-03-01", u8"03/01(月)"},   {"2100-02-28", 1, "2100-03-01", u8"03/01(月)"},
-      {"2000-02-28", 1, "2000-02-29", u8"02/29(火)"},   {"2026-03-01", -1, "2026-02-28", u8"02/28(土)"},
-      {"1970-01-01", 0, "1970-01-01", u8"01/01(木)"},   {"1969-12-31", 1, "1970-01-01", u8"01/01(木)"},
-      {"2026-12-31", -365, "2025-12-31", u8"12/31(水)"},
+      {"2026-12-20", 0, "2026-12-20", 0}, {"2026-12-20", 6, "2026-12-26", 6}, {"2026-12-28", 4, "2027-01-01", 5},
+      {"2028-02-27", 2, "2028-02-29", 2}, {"2027-02-27", 2, "2027-03-01", 1}, {"2100-02-28", 1, "2100-03-01", 1},
+      {"2000-02-28", 1, "2000-02-29", 2}, {"2026-03-01", -1, "2026-02-28", 6}, {"1970-01-01", 0, "1970-01-01", 4},
+      {"1969-12-31", 1, "1970-01-01", 4}, {"1969-12-31", 0, "1969-12-31", 3}, {"2026-12-31", -365, "2025-12-31", 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AddDays(c.day, c.n), c.later) << c.day << " + " << c.n;
-    EXPECT_EQ(DayLabel(c.later), Sj(c.label)) << c.later;
+    EXPECT_EQ(Weekday(c.later), c.weekday) << c.later;
   }
   for (const char* no_day : {"", "2026-1-20", "2026-13-01", "2026/12/20", "20261220xx"}) {
     EXPECT_EQ(AddDays(no_day, 3), no_day);
-    EXPECT_EQ(DayLabel(no_day), std::string(9, ' ')) << no_day;
+    EXPECT_EQ(Weekday(no_day), -1) << no_day;
   }
   const auto week = WeekFrom("2026-12-30");
   EXPECT_EQ(week.front(), "2026-12-30");

@@ -75,12 +75,13 @@ std::string Title(const Week& week, int frame_width) {
   return "10" + left + std::string(static_cast<size_t>(gap), ' ') + right;
 }
 
-// Runs a pick list of dish rows in a window over the week's and gives the one taken, or nullopt
-// after ESC.
+// Runs a pick list of dish rows in a window over the week's, its keys on row 24 (a message
+// string), and gives the one taken, or nullopt after ESC.
 std::optional<size_t> PickDish(program::Program& p, const std::vector<std::string>& entries, int width,
-                               const std::string& title) {
-  p.windows.Open(static_cast<int>(entries.size()), kPickTop, 0, width, false, "ze", 0, kPickRows);
-  const tui::PickResult r = tui::RunPickList(p.windows, p.msg, entries, {}, title, Sj(u8"01ESC:戻る "));
+                               const std::string& title, const std::string& help) {
+  p.windows.Open(static_cast<int>(entries.size()), kPickTop, 0, width, false, "ze", kRow, kPickRows);
+  const std::vector<std::string> helps(entries.size(), help);
+  const tui::PickResult r = tui::RunPickList(p.windows, p.msg, entries, helps, title, Sj(u8"01ESC:戻る "));
   p.windows.Close();
   if (r.ending != 'z') return std::nullopt;
   return static_cast<size_t>(r.index - 1);
@@ -109,7 +110,8 @@ bool PutDishOnDay(program::Program& p, const WeekRead& read, size_t day) {
     entries.push_back(" " + text::FitWhole(Name(d), kNameWidth) + " " + (on != nullptr ? DayLabel(*on) : ""));
   }
   const std::string title = Sj(u8"10 [献立を選ぶ] ") + DayLabel(read.week.days[day]) + " ";
-  const std::optional<size_t> chosen = PickDish(p, entries, 1 + kNameWidth + 1 + 9, title);
+  const std::optional<size_t> chosen =
+      PickDish(p, entries, 1 + kNameWidth + 1 + 9, title, Sj(u8"11RET:この日の献立にする  ESC:戻る"));
   if (!chosen) return false;
   if (!store::PutOnDay(*p.table, marked[*chosen], read.week.days[day])) browse::RefuseChangedElsewhere(p);
   return true;
@@ -125,7 +127,8 @@ bool TakeDishOffDay(program::Program& p, const WeekRead& read, size_t day) {
     std::vector<std::string> entries;
     for (const store::DishRow& d : dishes) entries.push_back(" " + Name(d));
     const std::string title = Sj(u8"10 [外す献立] ") + DayLabel(read.week.days[day]) + " ";
-    const std::optional<size_t> picked = PickDish(p, entries, 1 + kNameWidth, title);
+    const std::optional<size_t> picked =
+        PickDish(p, entries, 1 + kNameWidth, title, Sj(u8"11RET:この日から外す献立を選ぶ  ESC:戻る"));
     if (!picked) return false;
     chosen = *picked;
   }

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "bench.h"
-#include "exchange/day_label.h"
+#include "exchange/week_plan_command.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "store/plan.h"
 #include "store/week_days.h"
-#include "text/sjis.h"
-#include "text/text.h"
 
 namespace bench {
 namespace {
@@ -26,23 +24,6 @@ void Sql(sqlite3* db, const std::string& sql) {
   const std::string why = error != nullptr ? error : "";
   sqlite3_free(error);
   if (rc != SQLITE_OK) throw std::runtime_error(sql.substr(0, 40) + "...: " + why);
-}
-
-// The seven rows as the window shows them.
-std::vector<std::string> WindowRows(const std::vector<store::PlannedDish>& plan) {
-  const auto days = store::WeekFrom(kToday);
-  std::vector<std::string> rows;
-  for (const std::string& day : days) {
-    std::string row = " " + exchange::DayLabel(day) + " ";
-    bool first = true;
-    for (const store::PlannedDish& e : plan) {
-      if (e.day != day) continue;
-      row += (first ? "" : text::sjis::Sj(u8"・")) + text::Trim(e.row.dish.mizoran);
-      first = false;
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
 }
 
 }  // namespace
@@ -82,7 +63,7 @@ void WeekWindow(const Setup& s) {
       // What F9 does before it draws: the past days dropped, the week read, its rows made.
       start = Stopwatch::now();
       const std::vector<store::PlannedDish> week = store::ReadWeekPlan(table, kToday);
-      const std::vector<std::string> rows = WindowRows(week);
+      const std::vector<std::string> rows = exchange::WeekRows(kToday, week);
       const double ours_ms = MsSince(start);
       shown = week.size();
       if (run > 0) ours.push_back(ours_ms), cli.push_back(cli_ms);

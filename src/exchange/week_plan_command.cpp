@@ -14,7 +14,6 @@
 #include "exchange/csv_commands.h"
 #include "exchange/day_label.h"
 #include "store/cooked_day.h"
-#include "store/marks.h"
 #include "store/plan.h"
 #include "store/record_cooked.h"
 #include "text/sjis.h"
@@ -55,17 +54,6 @@ WeekRead ReadWeek(program::Program& p, const std::string& today) {
 }
 
 std::string Name(const store::DishRow& d) { return text::Trim(d.dish.mizoran); }
-
-// A day's row: " 12/20(日) " and its dishes joined by "・"; the pick list cuts it to the width.
-std::vector<std::string> Entries(const Week& week) {
-  std::vector<std::string> entries;
-  for (size_t i = 0; i < store::kPlanDays; ++i) {
-    std::string row = " " + DayLabel(week.days[i]) + " ";
-    for (size_t k = 0; k < week.dishes[i].size(); ++k) row += (k > 0 ? Sj(u8"・") : "") + Name(week.dishes[i][k]);
-    entries.push_back(std::move(row));
-  }
-  return entries;
-}
 
 // " [献立表]" on the left of the title bar, the first and last day at its right.
 std::string Title(const Week& week, int frame_width) {
@@ -155,16 +143,28 @@ void WriteCalendar(program::Program& p, std::string& typed, const WeekRead& read
   const std::optional<TypedFile> file = AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.");
   if (!file) return;
   p.msg.ShowWait(Sj(u8"出力中"), kRow);
-  std::vector<store::PlannedDish> week;
-  for (const store::PlannedDish& e : read.plan)
-    if (std::find(read.week.days.begin(), read.week.days.end(), e.day) != read.week.days.end()) week.push_back(e);
-  if (!WriteOutputFile(p, *file, CalendarFile(week, tui::ToUtc(p.con.Now())))) return;
+  if (!WriteOutputFile(p, *file, CalendarFile(read.plan, tui::ToUtc(p.con.Now())))) return;
   const std::string after = Sj(u8" に書き出しました(") + std::to_string(read.week.DaysWithDishes()) + Sj(u8" 日).");
   const int room = 80 - static_cast<int>(Sj(u8"[RET:確認] ").size() + after.size());
   p.msg.Acknowledge(text::Shorten(file->name, room) + after, kRow);
 }
 
 }  // namespace
+
+std::vector<std::string> WeekRows(std::string_view today, const std::vector<store::PlannedDish>& plan) {
+  std::vector<std::string> rows;
+  for (const std::string& day : store::WeekFrom(today)) {
+    std::string row = " " + DayLabel(day) + " ";
+    bool first = true;
+    for (const store::PlannedDish& e : plan) {
+      if (e.day != day) continue;
+      row += (first ? "" : Sj(u8"・")) + Name(e.row);
+      first = false;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
 
 void ShowWeekPlan(program::Program& p) {
   const std::string today = browse::FormatClock(p.con.Now()).first;
@@ -184,7 +184,7 @@ void ShowWeekPlan(program::Program& p) {
     char ending = pending;
     pending = 0;
     if (ending == 0) {
-      ending = tui::RunPickList(p.windows, p.msg, Entries(read.week), helps, Title(read.week, frame_width),
+      ending = tui::RunPickList(p.windows, p.msg, WeekRows(today, read.plan), helps, Title(read.week, frame_width),
                                 Sj(u8"01ESC:ｸﾛｰｽﾞ "))
                    .ending;
     }

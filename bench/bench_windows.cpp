@@ -16,7 +16,6 @@
 #include "store/table_sql.h"
 #include "text/sjis.h"
 #include "text/text.h"
-#include "vt_screen.h"
 
 namespace bench {
 namespace {

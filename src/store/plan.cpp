@@ -33,10 +33,14 @@ std::vector<PlannedDish> ReadWeekPlan(DishTable& table, std::string_view today) 
   TableSql(table, "SELECT DAY, NUMBER FROM PLAN WHERE DAY <= ?1 ORDER BY DAY, NUMBER")
       .Bind(1, AddDays(today, kPlanDays - 1))
       .Run([&](sqlite3_stmt* s) { entries.emplace_back(ColumnText(s, 0), sqlite3_column_int(s, 1)); });
+  // A day another program wrote that is none of the seven (a date with a tail, say) would sort
+  // among them: it is passed over, as the window passes it over.
+  const std::array<std::string, kPlanDays> week = WeekFrom(today);
   std::vector<PlannedDish> plan;
   plan.reserve(entries.size());
   table.SetIndex("Normal");
   for (auto& [day, number] : entries) {
+    if (std::find(week.begin(), week.end(), day) == week.end()) continue;
     table.FindByNumber(number);
     if (!table.AtEnd()) plan.push_back({std::move(day), table.ReadRow()});
   }

@@ -23,7 +23,7 @@ struct PlannedDish {
 
 // Drops the entries of days before today (their dishes stay marked), then gives the entries of
 // today and the six days after it in day order, each day's dishes in number order. An entry
-// whose number no dish holds is passed over. Moves the table's position.
+// whose number no dish holds, or whose day is none of the seven, is passed over. Moves the table's position.
 std::vector<PlannedDish> ReadWeekPlan(DishTable& table, std::string_view today);
 
 // Every marked dish of the table with its row, in number order; a mark whose dish is gone is

@@ -147,13 +147,16 @@ TEST_F(PlanTest, PuttingOnADayMarksMovesAndTakingOffKeepsTheMark) {
 }
 
 TEST_F(PlanTest, ShowingTheWeekDropsPastDaysKeepsTheirMarksAndPassesOverGoneDishes) {
+  table_->Insert(RawDish(6, "f", "Wa"));
   RunSql(path_,
          "INSERT INTO MARKED VALUES (1), (2), (3), (4), (9);"
          "INSERT INTO PLAN VALUES ('2026-12-19', 1), ('2026-12-20', 4), ('2026-12-20', 2), "
-         "('2026-12-26', 3), ('2026-12-27', 5), ('2026-12-22', 9);");
-  // 9 has no dish; 5 is on a day after the week, which the week leaves alone.
+         "('2026-12-26', 3), ('2026-12-27', 5), ('2026-12-22', 9), ('2026-12-21 x', 6);");
+  // 9 has no dish; 5 is on a day after the week, which the week leaves alone, as it leaves
+  // the day another tool wrote with a tail.
   EXPECT_EQ(Read("2026-12-20"), (Strings{"2026-12-20|2|b", "2026-12-20|4|d", "2026-12-26|3|c"}));
-  EXPECT_EQ(Plan(), (Strings{"2026-12-20|2", "2026-12-20|4", "2026-12-22|9", "2026-12-26|3", "2026-12-27|5"}));
+  EXPECT_EQ(Plan(), (Strings{"2026-12-20|2", "2026-12-20|4", "2026-12-21 x|6", "2026-12-22|9", "2026-12-26|3",
+                             "2026-12-27|5"}));
   EXPECT_EQ(Marked(), (Strings{"1", "2", "3", "4", "9"}));
 }
 

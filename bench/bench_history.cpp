@@ -13,14 +13,11 @@
 #include "store/renumber.h"
 
 namespace bench {
-namespace {
 
-constexpr const char* kByDate =
+const char* const kByDate =
     "SELECT NUMBER FROM MN ORDER BY CASE WHEN substr(HIZUKE,1,2) < '70' THEN '20' ELSE '19' END "
     "|| HIZUKE, NUMBER";
 
-// The data set with its dates spread over fifty years (a third stay blank, some are no date
-// at all), so that the sort has work to do; made once per data set.
 std::string WithDates(const Setup& s) {
   const std::string path = s.folder + "/" + s.data + "-dated.miz";
   if (fs::exists(path)) return path;
@@ -31,8 +28,6 @@ std::string WithDates(const Setup& s) {
       "(rowid * 31) % 12 + 1, (rowid * 13) % 28 + 1) END");
   return path;
 }
-
-}  // namespace
 
 void LongestAgoOrder(const Setup& s) {
   constexpr int kRuns = 11;

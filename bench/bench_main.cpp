@@ -135,17 +135,6 @@ void CopyToDisk(const std::string& from, const std::string& to) {
   close(fd);
 }
 
-void Sql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string why = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(sql.substr(0, 40) + "...: " + why);
-}
-
 class TempFolder {
  public:
   TempFolder() {
@@ -181,14 +170,16 @@ Db OpenDb(const std::string& path) {
   return db;
 }
 
-void Exec(sqlite3* db, const char* sql) {
+void Exec(sqlite3* db, const std::string& sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string why = error != nullptr ? error : "unknown error";
     sqlite3_free(error);
-    throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
+    throw std::runtime_error(sql.substr(0, 40) + "...: " + why);
   }
 }
+
+void Sql(const std::string& path, const std::string& sql) { Exec(OpenDb(path).get(), sql); }
 
 // Every dish's number in rowid order, to compare two renumberings of one file.
 std::string NumbersByRowid(const std::string& path) {
@@ -463,6 +454,7 @@ int main(int argc, char** argv) {
         {"F5 and back", bench::LongestAgoOrder}, {"version-1 start-up", bench::Migration},
         {"sort and renumber with the history", bench::RenumberWithHistory},
         {"F8 shopping list", bench::ShoppingList}, {"F8 move", bench::ShoppingMoveKeys},
+        {"F9 week window", bench::WeekWindow}, {"F9 INS suggestion", bench::WeekSuggestion},
         {"find", bench::Find},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.

@@ -43,7 +43,7 @@ wanted=$(cd "$src/samples" && { ls; echo new-ledger; } | sort | tr '\n' ' ')
 # A first ledger from the samples, then the installed binary on it in the script mode.
 "$usr/share/bansan/new-ledger" "$tmp/recipes" >"$tmp/new-ledger.log" 2>&1 ||
   { cat "$tmp/new-ledger.log"; exit 1; }
-dishes=$(cat "$src"/samples/*.[cC][sS][vV] | grep -c '[^[:space:]]')
+dishes=$(grep -c '[^[:space:]]' "$src"/samples/MIZORAN.CSV)
 printf '<SNAP>\n' >"$tmp/keys"
 (cd "$tmp/recipes" && "$bansan" --script "$tmp/keys" --clock "2026-12-20 19:00:00") >"$tmp/screen" ||
   bad "bansan --script on the new ledger failed"

@@ -157,18 +157,20 @@ Encoding DetectEncoding(std::string_view bytes) {
 
 bool Utf8ToSjis(std::string_view utf8, std::string& out, Unconvertible& bad) {
   for (size_t pos = 0; pos < utf8.size();) {
+    if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
+      out += utf8[pos++];
+      continue;
+    }
     const size_t at = pos;
     const std::optional<char32_t> cp = text::sjis::DecodeUtf8(utf8, pos);
     if (!cp) {
       bad = {true, static_cast<uint8_t>(utf8[at])};
       return false;
     }
-    const std::string sjis = text::sjis::FromUnicode(*cp);
-    if (sjis.empty()) {
+    if (!text::sjis::AppendFromUnicode(out, *cp)) {
       bad = {false, static_cast<uint32_t>(*cp)};
       return false;
     }
-    out += sjis;
   }
   return true;
 }

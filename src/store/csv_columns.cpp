@@ -68,6 +68,7 @@ std::vector<Column> FixedColumns() {
 Column ColumnNamed(std::string_view name) { return Lookup(text::FindKey(name)); }
 
 void HeaderColumns::Add(std::string_view name, std::string shown) {
+  columns_.insert(columns_.end(), std::exchange(blanks_, 0), Column::kUnnamed);
   const size_t index = columns_.size();
   const std::u32string key = text::FindKey(name);
   Column c = key.empty() ? Column::kUnnamed : Lookup(key);
@@ -83,6 +84,7 @@ void HeaderColumns::Add(std::string_view name, std::string shown) {
 }
 
 std::vector<Column> HeaderColumns::Columns() {
+  columns_.insert(columns_.end(), std::exchange(blanks_, 0), Column::kUnnamed);
   const auto list = std::find(columns_.begin(), columns_.end(), Column::kZairyouList);
   if (list != columns_.end() && std::any_of(columns_.begin(), columns_.end(), IsNumberedIngredient)) {
     *list = Column::kNone;

@@ -41,6 +41,9 @@ class HeaderColumns {
  public:
   // The next item; shown is its text as a message may show it (Shift-JIS).
   void Add(std::string_view name, std::string shown);
+  // The next item, blank: a column without a name. Kept as a count until a name follows, so
+  // a line of a million commas, which is no header, costs nothing.
+  void AddBlank() { ++blanks_; }
   // The line is a header when at least two of its items name columns.
   bool is_header() const { return named_ >= 2; }
   // Once every item is told: a column for each item. A field named twice is taken from its
@@ -53,6 +56,7 @@ class HeaderColumns {
 
  private:
   std::vector<Column> columns_;
+  size_t blanks_ = 0;  // blank items told since the last with a name
   std::array<bool, kColumnKinds> taken_{};
   size_t named_ = 0;
   std::vector<Named> unused_;

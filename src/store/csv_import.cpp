@@ -262,7 +262,7 @@ bool Importer::Run() {
 
 void Importer::TellHeader(csv::HeaderColumns& header, const csv::Item& item, bool blank) {
   if (blank) {
-    header.Add("", "");
+    header.AddBlank();
     return;
   }
   std::string_view name = csv::ItemValue(item, values_[0]);

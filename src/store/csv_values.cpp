@@ -225,6 +225,15 @@ NumberFault ParseAmount(std::string_view item, Unit unit, int& value) {
 
 bool HoldsDigits(std::string_view item, size_t n) {
   if (item.size() < n) return false;
+  // A one-byte character other than a digit or a blank (a slash, a letter) rules it out
+  // before any folding. The walk goes by characters: full-width digits end in trail bytes
+  // that look like letters.
+  for (size_t i = 0; i < item.size();) {
+    const size_t len = text::sjis::CharLength(item, i);
+    const char c = item[i];
+    if (len == 1 && c != ' ' && (c < '0' || c > '9')) return false;
+    i += len;
+  }
   const std::u32string& key = Folded(item);
   return key.size() == n && AllDigits(key);
 }
@@ -257,7 +266,13 @@ DateFault ReadDate(std::string_view item, FiveDigits five, std::string& hizuke) 
 }
 
 size_t SplitIngredients(std::string_view item, std::array<std::string_view, kIngredients>& out) {
-  static const std::string kSeparators[] = {",", "/", "\xA4", "\xA5", Sj(u8"、"), Sj(u8"・"), Sj(u8"／"), Sj(u8"　")};
+  // 、 ・ ／ and the full-width blank share the lead byte 0x81; ､ and ･ are half-width.
+  auto separator = [](std::string_view c) {
+    const auto b = static_cast<uint8_t>(c[0]);
+    if (c.size() == 1) return b == ',' || b == '/' || b == 0xA4 || b == 0xA5;
+    const auto t = static_cast<uint8_t>(c[1]);
+    return b == 0x81 && (t == 0x40 || t == 0x41 || t == 0x45 || t == 0x5E);
+  };
   size_t pieces = 0, start = 0;
   auto piece = [&](size_t end) {
     std::string_view p = item.substr(start, end - start);
@@ -269,11 +284,8 @@ size_t SplitIngredients(std::string_view item, std::array<std::string_view, kIng
   };
   for (size_t i = 0; i < item.size();) {
     const size_t n = text::sjis::CharLength(item, i);
-    const std::string_view c = item.substr(i, n);
-    bool separator = false;
-    for (const std::string& s : kSeparators) separator |= c == s;
     i += n;
-    if (separator) {
+    if (separator(item.substr(i - n, n))) {
       piece(i - n);
       start = i;
     }

@@ -4,6 +4,7 @@
 
 #include "edit/master_learning.h"
 #include "edit/master_select.h"
+#include "program/master_file.h"
 #include "text/sjis.h"
 #include "text/text.h"
 
@@ -35,7 +36,7 @@ void OfferForLists(program::Program& p, const store::CsvImport& imported) {
     if (texts->empty()) continue;
     NewEntries k{m, kNames[i], store::MasterList(edit::KindOf(m)), {}};
     // A list that cannot be read is said and left alone.
-    const store::Status loaded = edit::LoadMaster(p, edit::FileOf(p, m), edit::KindOf(m), k.list);
+    const store::Status loaded = program::LoadMaster(p, edit::FileOf(p, m), edit::KindOf(m), k.list);
     if (!loaded.ok()) p.msg.Acknowledge(loaded.message(), kRow);
     if (!loaded.ok() || k.list.unusable) continue;
     k.missing = edit::MissingEntries(k.list.entries, *texts);

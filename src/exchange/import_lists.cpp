@@ -53,7 +53,7 @@ void OfferForLists(program::Program& p, const store::CsvImport& imported) {
   if (question.size() > kQuestionRoom) question = counts + Sj(u8" を一覧に加えますか.");
   if (!p.msg.AskYesNo(question, kRow)) return;
 
-  std::string full;
+  std::vector<std::string> full;  // "材料 5 件" for each list that had no room for some
   for (NewEntries& k : kinds) {
     int no_room = 0;
     // Saved as every list is: through a link, and made again on the file as it is now when
@@ -61,14 +61,23 @@ void OfferForLists(program::Program& p, const store::CsvImport& imported) {
     edit::SaveChanged(p, edit::FileOf(p, k.master), k.list, [&](store::MasterList& l) {
       no_room = edit::AppendMissing(l.entries, static_cast<size_t>(l.capacity), k.missing);
     });
-    if (no_room == 0) continue;
-    if (!full.empty()) full += ", ";
-    full += Sj(k.name) + " " + std::to_string(no_room) + Sj(u8" 件");
+    if (no_room > 0) full.push_back(Sj(k.name) + " " + std::to_string(no_room) + Sj(u8" 件"));
   }
-  if (!full.empty()) p.msg.Acknowledge(full + Sj(u8"は一覧がいっぱいのため加えませんでした."), kRow);
+  for (const std::string& notice : FullListsNotices(full)) p.msg.Acknowledge(notice, kRow);
 }
 
 }  // namespace
+
+std::vector<std::string> FullListsNotices(const std::vector<std::string>& kinds) {
+  if (kinds.empty()) return {};
+  const std::string& tail = Sj(u8"は一覧がいっぱいのため加えませんでした.");
+  std::string all;
+  for (const std::string& k : kinds) all += (all.empty() ? "" : ", ") + k;
+  if (all.size() + tail.size() <= kNoticeRoom) return {all + tail};
+  std::vector<std::string> each;
+  for (const std::string& k : kinds) each.push_back(k + tail);
+  return each;
+}
 
 std::string UnusedColumnsNotice(const std::vector<std::string>& names) {
   const std::string& ellipsis = Sj(u8"…");

@@ -14,6 +14,11 @@ namespace exchange {
 // The notices and the question, in that order, each on row 24.
 void AfterImport(program::Program& p, const store::CsvImport& imported);
 
+// What says that lists had no room for some entries, from "材料 5 件" for each such list: one
+// notice "ジャンル 2 件, 材料 5 件は一覧がいっぱいのため加えませんでした." where it fits row 24
+// after "[RET:確認] ", else one for each list.
+std::vector<std::string> FullListsNotices(const std::vector<std::string>& kinds);
+
 // "使わなかった列: 評価, URL." cut to what row 24 shows after "[RET:確認] ": the names that
 // fit, then "…".
 std::string UnusedColumnsNotice(const std::vector<std::string>& names);

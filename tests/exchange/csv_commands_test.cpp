@@ -274,6 +274,28 @@ TEST_F(CsvCommandTest, ImportOffersWhatTheNewDishesBringForTheLists) {
   EXPECT_EQ(declined->p.table->Count(), 5);
 }
 
+// One notice for the lists that had no room, or one a list where the counts make it too long
+// for row 24.
+TEST(FullListsNotices, OneNoticeWhereItFitsElseOneAList) {
+  auto utf8 = [](const std::vector<std::string>& sjis) {
+    std::vector<std::string> out;
+    for (const std::string& s : sjis) {
+      EXPECT_LE(s.size(), 69u) << text::sjis::ToUtf8(s);
+      out.push_back(text::sjis::ToUtf8(s));
+    }
+    return out;
+  };
+  EXPECT_TRUE(FullListsNotices({}).empty());
+  EXPECT_EQ(utf8(FullListsNotices({Sj(u8"材料 5 件")})),
+            std::vector<std::string>{"材料 5 件は一覧がいっぱいのため加えませんでした."});
+  EXPECT_EQ(utf8(FullListsNotices({Sj(u8"ジャンル 2 件"), Sj(u8"材料 5 件")})),
+            std::vector<std::string>{"ジャンル 2 件, 材料 5 件は一覧がいっぱいのため加えませんでした."});
+  EXPECT_EQ(utf8(FullListsNotices({Sj(u8"ジャンル 9700 件"), Sj(u8"ブック 9700 件"), Sj(u8"材料 58994 件")})),
+            (std::vector<std::string>{"ジャンル 9700 件は一覧がいっぱいのため加えませんでした.",
+                                      "ブック 9700 件は一覧がいっぱいのため加えませんでした.",
+                                      "材料 58994 件は一覧がいっぱいのため加えませんでした."}));
+}
+
 TEST(UnusedColumnsNotice, NamesWhatFitsThenEndsInAnEllipsis) {
   struct Case {
     std::vector<std::string> names;

@@ -179,10 +179,37 @@ DateFault ReadDateForms(std::u32string_view key, std::string& hizuke) {
   return SetDay(year, month, day, hizuke);
 }
 
-size_t Characters(std::string_view s) {
+// A full-width digit: 0x82 0x4F (０) to 0x82 0x58 (９).
+bool IsWideDigit(std::string_view s, size_t i, size_t len) {
+  return len == 2 && static_cast<uint8_t>(s[i]) == 0x82 && static_cast<uint8_t>(s[i + 1]) >= 0x4F &&
+         static_cast<uint8_t>(s[i + 1]) <= 0x58;
+}
+
+// The places an item takes in the six bytes of a date: its bytes, a full-width digit counting
+// one, as it is stored half-width when it would not fit otherwise.
+size_t DatePlaces(std::string_view s) {
   size_t n = 0;
-  for (size_t i = 0; i < s.size(); i += text::sjis::CharLength(s, i)) ++n;
+  for (size_t i = 0; i < s.size();) {
+    const size_t len = text::sjis::CharLength(s, i);
+    n += IsWideDigit(s, i, len) ? 1 : len;
+    i += len;
+  }
   return n;
+}
+
+// The item with its full-width digits made half-width.
+std::string NarrowDigits(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const size_t len = text::sjis::CharLength(s, i);
+    if (IsWideDigit(s, i, len)) {
+      out += static_cast<char>('0' + (static_cast<uint8_t>(s[i + 1]) - 0x4F));
+    } else {
+      out.append(s.substr(i, len));
+    }
+    i += len;
+  }
+  return out;
 }
 
 bool AllDigits(std::u32string_view key) {
@@ -247,17 +274,13 @@ DateFault ReadDate(std::string_view item, FiveDigits five, std::string& hizuke) 
     for (const char32_t c : key) hizuke += static_cast<char>(c);
     return DateFault::kNone;
   }
-  if (item.size() > static_cast<size_t>(kHizukeWidth) && Characters(item) <= static_cast<size_t>(kHizukeWidth)) {
-    const std::u32string& key = Folded(item);
-    if (AllDigits(key)) {
-      hizuke.clear();
-      for (const char32_t c : key) hizuke += static_cast<char>(c);
-      text::FitInPlace(hizuke, kHizukeWidth);
-      return DateFault::kNone;
+  // What fits the six bytes stands as typed, whole: nothing is cut without a word.
+  if (DatePlaces(item) <= static_cast<size_t>(kHizukeWidth)) {
+    if (item.size() <= static_cast<size_t>(kHizukeWidth)) {
+      hizuke.assign(item);
+    } else {
+      hizuke = NarrowDigits(item);
     }
-  }
-  if (Characters(item) <= static_cast<size_t>(kHizukeWidth)) {
-    hizuke.assign(item);
     text::FitInPlace(hizuke, kHizukeWidth);
     return DateFault::kNone;
   }

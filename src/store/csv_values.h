@@ -29,9 +29,9 @@ bool HoldsDigits(std::string_view item, size_t n);
 
 enum class DateFault { kNone, kUnreadable, kBefore1970, kAfter2069 };
 
-// Sets hizuke (6 bytes) from a date item. An item of at most six characters stands as it is,
-// cut to six bytes as the old system stored any six (full-width digits made half-width when
-// they would not fit). A longer one must be a date YYYY/M/D, YYYY-M-D, YYYY.M.D, YYYYMMDD or
+// Sets hizuke (6 bytes) from a date item. An item that fits the six bytes stands as it is, as
+// the old system stored any six, a full-width digit counting one place (made half-width when
+// the item would not fit otherwise). A longer one must be a date YYYY/M/D, YYYY-M-D, YYYY.M.D, YYYYMMDD or
 // YYYY年M月D日, digits of either width, perhaps followed by a blank and a time of day, and a
 // real day of 1970 to 2069: it becomes YYMMDD. On a fault hizuke is left alone.
 DateFault ReadDate(std::string_view item, FiveDigits five, std::string& hizuke);

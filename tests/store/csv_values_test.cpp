@@ -79,15 +79,21 @@ TEST(CsvDateTest, DatesAsSpreadsheetsWriteThem) {
   };
   constexpr FiveDigits kTyped = FiveDigits::kAsTyped;
   const Case cases[] = {
-      // Six characters or fewer stand as typed, as the old system kept any six bytes.
+      // What fits six bytes stands as typed, as the old system kept any six bytes; a
+      // full-width digit takes one place.
       {u8"", kTyped, DateFault::kNone, "      "},
       {u8"261201", kTyped, DateFault::kNone, "261201"},
       {u8"512", kTyped, DateFault::kNone, "512   "},
       {u8"2026/1", kTyped, DateFault::kNone, "2026/1"},
       {u8"未定", kTyped, DateFault::kNone, "未定  "},
+      {u8"9月5日", kTyped, DateFault::kNone, "9月5日"},
       {u8"２６１２０１", kTyped, DateFault::kNone, "261201"},
-      {u8"去年の夏頃", kTyped, DateFault::kNone, "去年の"},
+      {u8"２０２６年", kTyped, DateFault::kNone, "2026年"},
       {u8"46341", kTyped, DateFault::kNone, "46341 "},
+      // Longer, it is no date form: refused rather than cut to six bytes without a word.
+      {u8"12月20日", kTyped, DateFault::kUnreadable, nullptr},
+      {u8"去年の夏頃", kTyped, DateFault::kUnreadable, nullptr},
+      {u8"ﾅｲｼｮﾃﾞｽ", kTyped, DateFault::kUnreadable, nullptr},
       // Longer ones are dates, each form with or without its zeros and in either width.
       {u8"2026/12/01", kTyped, DateFault::kNone, "261201"},
       {u8"2026/2/3", kTyped, DateFault::kNone, "260203"},

@@ -453,6 +453,7 @@ int main(int argc, char** argv) {
         {"F5 and back", bench::LongestAgoOrder}, {"version-1 start-up", bench::Migration},
         {"sort and renumber with the history", bench::RenumberWithHistory},
         {"F8 shopping list", bench::ShoppingList}, {"F8 move", bench::ShoppingMoveKeys},
+        {"F9 week window", bench::WeekWindow}, {"F9 INS suggestion", bench::WeekSuggestion},
         {"find", bench::Find},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.

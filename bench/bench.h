@@ -65,6 +65,8 @@ void EndCleanly(PtySession& t, const std::function<void()>& before_yes);
 
 // bench_exchange.cpp: the store's CSV import and export and the dish-name search.
 void CsvImport(const Setup& s);
+// The import of a spreadsheet's CSV of the same dishes against that of the old system's file.
+void SpreadsheetImport(const Setup& s);
 void CsvExport(const Setup& s);
 void NameSearch(const Setup& s);
 // The program's CSV import, in script mode, on files that once cost many times their size.

@@ -6,6 +6,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "exchange/import_lists.h"
 #include "program/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
@@ -44,11 +45,14 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;
     }
-    if (!store::FitsOnDisk(file.name)) {
+    // "~/" is the home folder, as a shell has it: a file saved in Downloads is reached
+    // without typing the whole path.
+    const std::string expanded = store::ExpandHome(file.name);
+    if (!store::FitsOnDisk(expanded)) {
       p.msg.Acknowledge(Sj(u8"名前が長すぎます."), kRow);
       continue;
     }
-    file.path = store::HostPath(file.name);
+    file.path = store::HostPath(expanded);
     return file;
   }
 }
@@ -60,7 +64,10 @@ void ClearSubScreen(program::Program& p) { p.msg.ClearLines(1, kRow); }
 
 void ImportCsv(program::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
-  std::string typed = "MIZORAN.CSV ";
+  // After a file that brought nothing in, its name is offered again, to be mended rather than
+  // typed anew.
+  std::string typed = p.import_name.empty() ? "MIZORAN.CSV " : p.import_name;
+  bool accepted = false;
   for (;;) {
     const std::optional<TypedFile> file =
         AskFile(p, typed, u8"11入力するファイル名を入力してください.");
@@ -87,10 +94,13 @@ void ImportCsv(program::Program& p) {
       break;
     }
     if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
+    AfterImport(p, imported);
     p.record_count = p.table->Count();
     browse::ListImported(p, kRow, imported.dishes);
+    accepted = true;
     break;
   }
+  p.import_name = accepted ? "" : typed;
   ClearSubScreen(p);
   browse::LastPage(p);
 }

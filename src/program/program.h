@@ -82,6 +82,9 @@ struct Program {
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
+  // The file name as typed for the last CSV import that brought nothing in (a refused file, a
+  // name not found), offered by the next one; empty offers MIZORAN.CSV.
+  std::string import_name;
   // Row 24 shows a notice until the next key: the frame's redraws leave the row alone meanwhile.
   bool hold_message_line = false;
   FepState fep;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "program/outcome.h"
 #include "program/program.h"
 #include "store/run_lock.h"
 
@@ -25,7 +26,7 @@ void Run(Program& p, const std::optional<std::string>& db_argument);
 void StartUp(Program& p, const std::optional<std::string>& db_argument);
 void MainLoop(Program& p);
 // Asks first. When the user confirms, files are closed, the configuration written, the screen
-// cleared and p.quit set.
-void ExitCommand(Program& p);
+// cleared, and the outcome is kQuit.
+program::Outcome ExitCommand(Program& p);
 
 }  // namespace app

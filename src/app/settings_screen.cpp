@@ -150,7 +150,7 @@ void ChooseSwitch(program::Program& p, int item) {
 
 }  // namespace
 
-void SettingsScreen(program::Program& p) {
+program::Outcome SettingsScreen(program::Program& p) {
   p.msg.SubScreenTitle(Sj(kTitle));
   static const std::u8string_view hint_texts[kSettingItems] = {
       u8"献立データファイル名を設定します.",
@@ -181,6 +181,7 @@ void SettingsScreen(program::Program& p) {
   p.msg.ClearLines(1, 24);
   DrawMenuBar(p);
   browse::DrawListRows(p);
+  return program::Outcome::kRedrawFrame;
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "program/outcome.h"
 #include "program/program.h"
 
 namespace app {
@@ -37,6 +38,6 @@ std::string DishFileProblem(const std::string& name);
 void SetColourSlots(program::Program& p);
 
 // The screen itself, from the maintenance menu; ends with the list screen redrawn.
-void SettingsScreen(program::Program& p);
+program::Outcome SettingsScreen(program::Program& p);
 
 }  // namespace app

@@ -129,8 +129,8 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.con.StartInput();
 }
 
-void ExitCommand(Program& p) {
-  if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return;
+program::Outcome ExitCommand(Program& p) {
+  if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return program::Outcome::kRedrawFrame;
   p.msg.ShowWait(Sj(u8"終了処理中"), 24);
   p.table.reset();
   if (!p.settings.keep_file) {
@@ -142,7 +142,7 @@ void ExitCommand(Program& p) {
   }
   p.con.Colour(7);
   p.con.ClearScreen();
-  p.quit = true;
+  return program::Outcome::kQuit;
 }
 
 }  // namespace app

@@ -8,12 +8,13 @@ namespace browse {
 
 using text::sjis::Sj;
 
-void SwitchListOrder(program::Program& p) {
+program::Outcome SwitchListOrder(program::Program& p) {
   p.order = p.order == store::ListOrder::kNumber ? store::ListOrder::kLongestAgo : store::ListOrder::kNumber;
   BuildDishList(p, 24);
   p.list.FirstPage();
   DrawListMarks(p);
   DrawListRows(p);
+  return program::Outcome::kRedrawFrame;
 }
 
 void DrawListMarks(program::Program& p) {

@@ -86,7 +86,6 @@ std::string ListLine(program::Program& p, const store::Dish& d) {
 // The bar of the dish under the cursor and, with kShow, its detail. False when it is gone.
 bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   shown.reset();
-  p.current.reset();
   if (!p.list.empty()) {
     p.UseIndex("Normal");
     shown = ReadEntry(p, p.current_entry());
@@ -95,7 +94,6 @@ bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRo
     p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
     p.con.Print(ListLine(p, shown->dish));
-    p.current = shown;
   }
   if (detail == Detail::kKeep) return true;
   p.detail = DetailOf(shown ? &shown->dish : nullptr, p.widths);
@@ -148,8 +146,9 @@ std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
   std::optional<store::DishRow> now = ReadEntry(p, p.current_entry());
   if (!now) {
     RebuildGone(p);
-  } else if (p.current && now->dish.number == p.current->dish.number &&
-             now->dish.mizoran == p.current->dish.mizoran) {
+  } else if (now->dish.mizoran == p.detail.name) {
+    // The number is the one the list shows; the name is the detail area's, which is the dish
+    // under the cursor whenever a command of the list screen runs.
     return now;
   } else {
     // Another program renumbered or renamed dishes since the list was drawn: the number
@@ -190,7 +189,7 @@ void DrawDetailArea(program::Program& p) {
   con.Print(Sj(u8" 備考[") + field(c.memo, w.memo) + "]");
 }
 
-void RedrawListFrame(program::Program& p) {
+void RedrawListFrame(program::Program& p, Row24 row24) {
   auto& con = p.con;
   const auto& slot = p.palette.slot;
   if (p.settings.display == "COLOR") {
@@ -224,7 +223,7 @@ void RedrawListFrame(program::Program& p) {
                         text::AlignRight(p.list_count(), 4) + "/" + text::AlignRight(p.record_count, 4) + "] ",
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
-  if (!p.hold_message_line)
+  if (row24 == Row24::kHelp)
     p.msg.ShowMessage(Sj(u8"11[↑][↓]:選択  [ROLLUP][ROLLDOWN]:ﾍﾟｰｼﾞﾝｸﾞ [S+ROLLUP]:先頭 [S+ROLLDOWN]:最後"), 24,
                       slot[7], slot[4]);
 }
@@ -238,22 +237,26 @@ void ShowPage(program::Program& p, program::ListPosition before, Detail detail) 
 
 using Move = void (program::ListCursor::*)();
 
-void Step(program::Program& p, Move move, Detail detail) {
+// Each move draws what it changed and leaves the frame as it is.
+program::Outcome Step(program::Program& p, Move move, Detail detail) {
   const program::ListPosition before = p.list.position();
   (p.list.*move)();
   ShowStep(p, before, detail);
+  return program::Outcome::kDrawn;
 }
 
-void Page(program::Program& p, Move move, Detail detail) {
+program::Outcome Page(program::Program& p, Move move, Detail detail) {
   const program::ListPosition before = p.list.position();
   (p.list.*move)();
   ShowPage(p, before, detail);
+  return program::Outcome::kDrawn;
 }
 
 // The first and last page draw the page even when it stays.
-void Jump(program::Program& p, Move move, Detail detail) {
+program::Outcome Jump(program::Program& p, Move move, Detail detail) {
   (p.list.*move)();
   DrawListRows(p, detail);
+  return program::Outcome::kDrawn;
 }
 
 }  // namespace
@@ -279,19 +282,19 @@ void ShowStep(program::Program& p, program::ListPosition before, Detail detail) 
   RefreshCurrentDish(p, detail);
 }
 
-void CursorDown(program::Program& p) { Step(p, &program::ListCursor::Down, Detail::kShow); }
-void CursorUp(program::Program& p) { Step(p, &program::ListCursor::Up, Detail::kShow); }
-void NextPage(program::Program& p) { Page(p, &program::ListCursor::NextPage, Detail::kShow); }
-void PreviousPage(program::Program& p) { Page(p, &program::ListCursor::PreviousPage, Detail::kShow); }
-void FirstPage(program::Program& p) { Jump(p, &program::ListCursor::FirstPage, Detail::kShow); }
-void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
+program::Outcome CursorDown(program::Program& p) { return Step(p, &program::ListCursor::Down, Detail::kShow); }
+program::Outcome CursorUp(program::Program& p) { return Step(p, &program::ListCursor::Up, Detail::kShow); }
+program::Outcome NextPage(program::Program& p) { return Page(p, &program::ListCursor::NextPage, Detail::kShow); }
+program::Outcome PreviousPage(program::Program& p) { return Page(p, &program::ListCursor::PreviousPage, Detail::kShow); }
+program::Outcome FirstPage(program::Program& p) { return Jump(p, &program::ListCursor::FirstPage, Detail::kShow); }
+program::Outcome LastPage(program::Program& p) { return Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
 
-void ToggleMark(program::Program& p) {
-  if (p.list.empty()) return;
+program::Outcome ToggleMark(program::Program& p) {
+  if (p.list.empty()) return program::Outcome::kDrawn;
   // A mark under a number no dish holds would fall to the next dish given that number, and
   // one under a number another program gave to another dish would mark that dish.
   const std::optional<store::DishRow> shown = DishUnderCursor(p);
-  if (!shown) return;  // changed or gone; the list has been built again
+  if (!shown) return program::Outcome::kDrawn;  // changed or gone; the list has been built again
   bool held = false;
   {
     store::DishTable::Transaction work(*p.table);
@@ -306,12 +309,12 @@ void ToggleMark(program::Program& p) {
   if (!held) {
     RefuseChangedElsewhere(p);
     DrawListRows(p);
-    return;
+    return program::Outcome::kDrawn;
   }
   // The row shows its new mark whether or not the cursor can move on; the detail area keeps
   // what it shows, which the mark does not change.
   RefreshCurrentDish(p, Detail::kKeep);
-  CursorDown(p);
+  return CursorDown(p);
 }
 
 bool HandleListCursorKey(program::Program& p, const std::string& letter) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "program/outcome.h"
 #include "program/program.h"
 #include "store/dish.h"
 #include "tui/console.h"
@@ -32,32 +33,36 @@ enum class Detail { kShow, kKeep };
 void DrawListRows(program::Program& p, Detail detail = Detail::kShow);
 // The dish under the list cursor as the table holds it now, with its row id, for a command
 // that will act on it; the screen is left as it is. nullopt for an empty list; also when the
-// number under the cursor no longer holds the number and name drawn (p.current): another
-// program renumbered, renamed or deleted dishes, which is said, and the list is built and
-// drawn again. The command then writes only while the row still holds them.
+// number under the cursor no longer holds the dish the screen shows there (the detail area's
+// name): another program renumbered, renamed or deleted dishes, which is said, and the list is
+// built and drawn again. The command then writes only while the row still holds them.
 std::optional<store::DishRow> DishUnderCursor(program::Program& p);
-// Shows the dish under the cursor as the bar and, with kShow, in the detail area (p.detail);
-// p.current becomes it. Returns the record it showed; nullopt for an empty list, and when it
+// Shows the dish under the cursor as the bar and, with kShow, in the detail area (p.detail).
+// Returns the record it showed; nullopt for an empty list, and when it
 // was gone (the list is then built and drawn again, the cursor on another dish).
 std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail detail = Detail::kShow);
 void DrawDetailArea(program::Program& p);
-void RedrawListFrame(program::Program& p);
+// What row 24 shows as the frame is drawn: the help line, or what a command left there.
+enum class Row24 { kHelp, kLeave };
+// The frame: the header, status, condition, help and title rows.
+void RedrawListFrame(program::Program& p, Row24 row24 = Row24::kHelp);
 
 // Shows the cursor moved from where it stood before: the bar moves by rewriting two rows'
 // attributes, the page scrolls by one row within the cell screen, and only the new current
 // row is read and printed; a page that moved further is drawn whole.
 void ShowStep(program::Program& p, program::ListPosition before, Detail detail = Detail::kShow);
 
-void CursorUp(program::Program& p);
-void CursorDown(program::Program& p);
-void NextPage(program::Program& p);
-void PreviousPage(program::Program& p);
-void FirstPage(program::Program& p);
-void LastPage(program::Program& p);
+// The six cursor and paging keys draw only what they changed.
+program::Outcome CursorUp(program::Program& p);
+program::Outcome CursorDown(program::Program& p);
+program::Outcome NextPage(program::Program& p);
+program::Outcome PreviousPage(program::Program& p);
+program::Outcome FirstPage(program::Program& p);
+program::Outcome LastPage(program::Program& p);
 
 // Space: marks the dish under the cursor for the week's plan, or unmarks a marked one, then
 // moves down one dish as ↓ does (on the last dish the cursor stays).
-void ToggleMark(program::Program& p);
+program::Outcome ToggleMark(program::Program& p);
 
 // For the editors: moves the list for an ending letter "u", "o", "p" or "n" (with SHIFT, "p"
 // and "n" go to the first and last page) while the detail area keeps what is being edited.

@@ -12,6 +12,8 @@
 
 namespace edit {
 
+using program::Outcome;
+
 namespace {
 
 constexpr int kNameRow = 17, kNameCol = 18, kNameWidth = 30;
@@ -41,7 +43,7 @@ void ShowCondition(program::Program& p, const Chosen& c, int fg, int bg) {
   p.con.Print(text::AlignLeft(p.conditions.*c.condition, c.width));
 }
 
-void SetChosenCondition(program::Program& p, const Chosen& c) {
+Outcome SetChosenCondition(program::Program& p, const Chosen& c) {
   const auto& slot = p.palette.slot;
   ShowCondition(p, c, slot[0], slot[6]);
   std::string chosen;
@@ -55,18 +57,20 @@ void SetChosenCondition(program::Program& p, const Chosen& c) {
   }
   ShowCondition(p, c, slot[7], slot[0]);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void ClearCondition(program::Program& p, std::string& condition) {
-  if (condition.empty()) return;
+Outcome ClearCondition(program::Program& p, std::string& condition) {
+  if (condition.empty()) return Outcome::kRedrawFrame;
   condition.clear();
   ApplyChangedCondition(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
 }  // namespace
 
-void SetNameCondition(program::Program& p) {
+Outcome SetNameCondition(program::Program& p) {
   std::string text = text::AlignLeft(p.conditions.name, kNameWidth);
   const tui::Field field{kNameRow, kNameCol, kNameWidth, p.palette.slot[0], p.palette.slot[6]};
   fep::FepOn(p);
@@ -78,38 +82,42 @@ void SetNameCondition(program::Program& p) {
     ApplyChangedCondition(p);
   }
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void SetJanruCondition(program::Program& p) { SetChosenCondition(p, kJanru); }
-void SetBookCondition(program::Program& p) { SetChosenCondition(p, kBook); }
-void SetZairyouCondition(program::Program& p) { SetChosenCondition(p, kZairyou); }
+Outcome SetJanruCondition(program::Program& p) { return SetChosenCondition(p, kJanru); }
+Outcome SetBookCondition(program::Program& p) { return SetChosenCondition(p, kBook); }
+Outcome SetZairyouCondition(program::Program& p) { return SetChosenCondition(p, kZairyou); }
 
-void ClearNameCondition(program::Program& p) { ClearCondition(p, p.conditions.name); }
-void ClearJanruCondition(program::Program& p) { ClearCondition(p, p.conditions.janru); }
-void ClearBookCondition(program::Program& p) { ClearCondition(p, p.conditions.book); }
-void ClearZairyouCondition(program::Program& p) { ClearCondition(p, p.conditions.zairyou); }
+Outcome ClearNameCondition(program::Program& p) { return ClearCondition(p, p.conditions.name); }
+Outcome ClearJanruCondition(program::Program& p) { return ClearCondition(p, p.conditions.janru); }
+Outcome ClearBookCondition(program::Program& p) { return ClearCondition(p, p.conditions.book); }
+Outcome ClearZairyouCondition(program::Program& p) { return ClearCondition(p, p.conditions.zairyou); }
 
-void SetMarkedCondition(program::Program& p) {
+Outcome SetMarkedCondition(program::Program& p) {
   p.conditions.marked_only = true;
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void ClearMarkedCondition(program::Program& p) {
-  if (!p.conditions.marked_only) return;
+Outcome ClearMarkedCondition(program::Program& p) {
+  if (!p.conditions.marked_only) return Outcome::kRedrawFrame;
   p.conditions.marked_only = false;
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void ClearAllConditions(program::Program& p) {
-  if (!p.conditions.any()) return;
+Outcome ClearAllConditions(program::Program& p) {
+  if (!p.conditions.any()) return Outcome::kRedrawFrame;
   p.conditions = store::Conditions{};
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
 }  // namespace edit

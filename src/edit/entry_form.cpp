@@ -293,7 +293,13 @@ void EditDish(Program& p, EntryMode mode) {
   Leave(p);
 }
 
-void NewDishes(Program& p) { EditDish(p, EntryMode::kNew); }
-void ModifyDish(Program& p) { EditDish(p, EntryMode::kModify); }
+program::Outcome NewDishes(Program& p) {
+  EditDish(p, EntryMode::kNew);
+  return program::Outcome::kRedrawFrame;
+}
+program::Outcome ModifyDish(Program& p) {
+  EditDish(p, EntryMode::kModify);
+  return program::Outcome::kRedrawFrame;
+}
 
 }  // namespace edit

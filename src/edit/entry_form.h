@@ -3,6 +3,7 @@
 // saving. New mode goes on with the next dish after each save; modify mode saves once.
 #pragma once
 
+#include "program/outcome.h"
 #include "program/program.h"
 
 namespace edit {
@@ -11,7 +12,7 @@ enum class EntryMode { kModify = 0, kNew = 1 };
 
 void EditDish(program::Program& p, EntryMode mode);
 // The two commands the keys and the F1 menu run: INS and RET.
-void NewDishes(program::Program& p);
-void ModifyDish(program::Program& p);
+program::Outcome NewDishes(program::Program& p);
+program::Outcome ModifyDish(program::Program& p);
 
 }  // namespace edit

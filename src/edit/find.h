@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "program/outcome.h"
 #include "program/program.h"
 
 namespace edit {
@@ -17,9 +18,10 @@ int NextFound(const std::vector<int>& numbers, int from, const std::vector<int>&
 
 // /: the text typed in a field on row 24 (input method on when FEP is ON). RET looks for it
 // forward from the cursor, an empty field for the text looked for last; ESC does nothing.
-void FindCommand(program::Program& p);
+// When no dish holds the text, row 24 says so and keeps it until the next key (kKeepMessage).
+program::Outcome FindCommand(program::Program& p);
 // n and N: the text looked for last, forward and back; nothing before the first find.
-void FindNext(program::Program& p);
-void FindPrevious(program::Program& p);
+program::Outcome FindNext(program::Program& p);
+program::Outcome FindPrevious(program::Program& p);
 
 }  // namespace edit

@@ -29,12 +29,12 @@ CookedWrite WriteCooked(program::Program& p, std::span<const store::CookedEntry>
   return CookedWrite::kRefused;
 }
 
-void EnterLastCooked(program::Program& p) {
-  if (p.list.empty()) return;
+program::Outcome EnterLastCooked(program::Program& p) {
+  if (p.list.empty()) return program::Outcome::kRedrawFrame;
   // The dish on the screen, read again: shown, edited and written from this one read, and
   // written only while its row still holds the number and name drawn.
   const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
-  if (!dish) return;  // changed or gone; the list has been built again
+  if (!dish) return program::Outcome::kRedrawFrame;  // changed or gone; the list has been built again
   constexpr int kRow = 19, kCol = 72;
   std::string date = dish->dish.hizuke;
   p.con.Colour(7);
@@ -52,20 +52,22 @@ void EnterLastCooked(program::Program& p) {
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);
+  return program::Outcome::kRedrawFrame;
 }
 
-void CookedToday(program::Program& p) {
-  if (p.list.empty()) return;
+program::Outcome CookedToday(program::Program& p) {
+  if (p.list.empty()) return program::Outcome::kRedrawFrame;
   const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
-  if (!dish) return;  // changed or gone; the list has been built again
+  if (!dish) return program::Outcome::kRedrawFrame;  // changed or gone; the list has been built again
   const std::string today = store::HizukeOf(browse::FormatClock(p.con.Now()).first);
-  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), 24)) return;
+  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), 24)) return program::Outcome::kRedrawFrame;
   const store::CookedEntry entry{.read = *dish, .record = WithLastCooked(dish->dish, today), .unmark = true};
   if (WriteCooked(p, {&entry, 1}) == CookedWrite::kWritten) {
     browse::RefreshCurrentDish(p);
   } else {
     browse::DrawListRows(p);
   }
+  return program::Outcome::kRedrawFrame;
 }
 
 }  // namespace edit

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "program/outcome.h"
 #include "program/program.h"
 #include "store/dish.h"
 #include "store/record_cooked.h"
@@ -28,12 +29,12 @@ CookedWrite WriteCooked(program::Program& p, std::span<const store::CookedEntry>
 
 // The date entry. Does nothing with an empty list. ESC writes nothing; every other ending key
 // writes the date and leaves the cursor where it was.
-void EnterLastCooked(program::Program& p);
+program::Outcome EnterLastCooked(program::Program& p);
 
 // F6: asks whether the dish was cooked today (the status line's date); RET sets HIZUKE to it
 // and CHECK to 0 as the date entry does, adds it to the history and takes away the dish's mark
 // for the week and its day in the plan: it has been cooked. The cursor stays on the dish.
 // Nothing on an empty list.
-void CookedToday(program::Program& p);
+program::Outcome CookedToday(program::Program& p);
 
 }  // namespace edit

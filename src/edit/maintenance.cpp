@@ -172,23 +172,24 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
 
 namespace {
 
-void Maintain(program::Program& p, const std::string& file, store::MasterKind kind,
-              std::u8string_view title) {
+program::Outcome Maintain(program::Program& p, const std::string& file, store::MasterKind kind,
+                          std::u8string_view title) {
   MaintainMasterList(p, file, kind, Sj(title), Sj(u8"10 [選択]"));
   p.msg.ClearLines(1, 24);
   browse::DrawListRows(p);
+  return program::Outcome::kRedrawFrame;
 }
 
 }  // namespace
 
-void MaintainJanru(program::Program& p) {
-  Maintain(p, p.settings.janru_file, store::kJanruKind, u8"[ｼﾞｬﾝﾙ保守]");
+program::Outcome MaintainJanru(program::Program& p) {
+  return Maintain(p, p.settings.janru_file, store::kJanruKind, u8"[ｼﾞｬﾝﾙ保守]");
 }
-void MaintainBook(program::Program& p) {
-  Maintain(p, p.settings.book_file, store::kBookKind, u8"[ﾌﾞｯｸ保守]");
+program::Outcome MaintainBook(program::Program& p) {
+  return Maintain(p, p.settings.book_file, store::kBookKind, u8"[ﾌﾞｯｸ保守]");
 }
-void MaintainZairyou(program::Program& p) {
-  Maintain(p, p.settings.zairyou_file, store::kZairyouKind, u8"[材料保守]");
+program::Outcome MaintainZairyou(program::Program& p) {
+  return Maintain(p, p.settings.zairyou_file, store::kZairyouKind, u8"[材料保守]");
 }
 
 }  // namespace edit

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program/outcome.h"
 #include "program/program.h"
 #include "store/master_list.h"
 
@@ -32,8 +33,8 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
 
 // The three commands of the maintenance menu; each ends with the list screen redrawn below the
 // menu bar row.
-void MaintainJanru(program::Program& p);
-void MaintainBook(program::Program& p);
-void MaintainZairyou(program::Program& p);
+program::Outcome MaintainJanru(program::Program& p);
+program::Outcome MaintainBook(program::Program& p);
+program::Outcome MaintainZairyou(program::Program& p);
 
 }  // namespace edit

@@ -54,7 +54,7 @@ void ClearSubScreen(program::Program& p) { p.msg.ClearLines(1, kRow); }
 
 }  // namespace
 
-void ImportCsv(program::Program& p) {
+program::Outcome ImportCsv(program::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
   std::string typed = "MIZORAN.CSV ";
   for (;;) {
@@ -89,6 +89,7 @@ void ImportCsv(program::Program& p) {
   }
   ClearSubScreen(p);
   browse::LastPage(p);
+  return program::Outcome::kRedrawFrame;
 }
 
 std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request) {
@@ -129,7 +130,7 @@ bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_vie
   return written.ok();
 }
 
-void ExportCsv(program::Program& p) {
+program::Outcome ExportCsv(program::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ出力"));
   if (p.table->Count() == 0 || p.list.empty()) {
     p.msg.Acknowledge(Sj(u8"データがありません."), kRow);
@@ -148,6 +149,7 @@ void ExportCsv(program::Program& p) {
   }
   ClearSubScreen(p);
   browse::DrawListRows(p);
+  return program::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

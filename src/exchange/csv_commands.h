@@ -7,15 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "program/outcome.h"
 #include "program/program.h"
 
 namespace exchange {
 
 // After an import the list is built anew and the cursor stands on its last entry; a faulty
 // file imports nothing and says which dish and item are at fault.
-void ImportCsv(program::Program& p);
+program::Outcome ImportCsv(program::Program& p);
 // The list cursor stays where it was. The file is replaced whole or not at all.
-void ExportCsv(program::Program& p);
+program::Outcome ExportCsv(program::Program& p);
 
 // A name the user typed, ready to be opened, or nothing when the command should stop asking.
 struct TypedFile {

@@ -151,11 +151,11 @@ bool WriteList(program::Program& p, std::string& typed, const store::ShoppingTal
 
 }  // namespace
 
-void ShowShoppingList(program::Program& p) {
+program::Outcome ShowShoppingList(program::Program& p) {
   const store::ShoppingTally tally = store::TallyMarkedDishes(*p.table);
   if (tally.dish_count() == 0) {
     p.msg.Acknowledge(Sj(u8"印のついた献立がありません."), kRow);
-    return;
+    return program::Outcome::kRedrawFrame;
   }
   ShoppingWindow window(store::ShoppingRows(*p.table, tally, IngredientList(p)));
   const std::vector<std::string> helps(window.entries().size(),
@@ -189,6 +189,7 @@ void ShowShoppingList(program::Program& p) {
   p.windows.Close();
   p.msg.ClearLines(kRow, kRow);
   if (cleared) browse::DrawListRows(p);
+  return program::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

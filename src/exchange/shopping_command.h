@@ -3,6 +3,7 @@
 // Space crosses it out for this list, SHIFT with ↑ and ↓ moves it in the stored shelf order.
 #pragma once
 
+#include "program/outcome.h"
 #include "program/program.h"
 
 namespace exchange {
@@ -10,6 +11,6 @@ namespace exchange {
 // With no marked dish only a notice. ESC and a written list leave the screen as it was (the
 // caller redraws the frame, whose bands the window covered); clearing the marks redraws the
 // list rows.
-void ShowShoppingList(program::Program& p);
+program::Outcome ShowShoppingList(program::Program& p);
 
 }  // namespace exchange

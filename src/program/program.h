@@ -5,7 +5,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "config/config.h"
@@ -74,18 +73,14 @@ struct Program {
   store::Conditions conditions;
   // The order the list is built in; every run starts in number order.
   store::ListOrder order = store::ListOrder::kNumber;
-  // The dish under the list cursor as it was last drawn (its row and record); nullopt while
-  // the list is empty. Every command on that dish acts on this one, and writes only while the
-  // table still holds its number and name (browse::DishUnderCursor).
-  std::optional<store::DishRow> current;
-  DetailFields detail;  // what the detail area shows
+  // What the detail area shows: on the list screen the dish under the cursor as it was last
+  // drawn, which every command on that dish writes only while the table still holds its
+  // number and name (browse::DishUnderCursor); in an editor the fields being filled in.
+  DetailFields detail;
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
-  // Row 24 shows a notice until the next key: the frame's redraws leave the row alone meanwhile.
-  bool hold_message_line = false;
   FepState fep;
-  bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
   std::string exit_error;  // then what went wrong (UTF-8), for standard error
 

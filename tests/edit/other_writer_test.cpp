@@ -232,14 +232,17 @@ TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
       const std::vector<std::string> sides = l.Sides();
       l.con.Type(Keys(c.keys));
       c.run(l.p);
-      if (!c.after_opening) EXPECT_EQ(l.Read(), rows);
+      if (!c.after_opening) {
+        EXPECT_EQ(l.Read(), rows);
+      }
       EXPECT_EQ(l.Sides(), sides);
       EXPECT_TRUE(l.con.Showed(change.message));
       EXPECT_FALSE(l.con.keys_left());
       // The list is built anew from the table, the cursor on a dish the table holds.
       EXPECT_EQ(l.p.list.count(), static_cast<int>(l.Read().size()));
-      ASSERT_TRUE(l.p.current);
-      EXPECT_EQ(l.p.current->dish.number, l.p.list.current_number());
+      l.p.table->FindByNumber(l.p.list.current_number());
+      ASSERT_FALSE(l.p.table->AtEnd());
+      EXPECT_EQ(l.p.table->Read().mizoran, l.p.detail.name);
     }
   }
 }

@@ -47,7 +47,7 @@ class CsvCommandTest : public ::testing::Test {
   }
 
   // Runs the command with these keys; the keys must be enough for it to end.
-  std::unique_ptr<Session> Run(void (*command)(program::Program&), const std::string& keys) {
+  std::unique_ptr<Session> Run(program::Command command, const std::string& keys) {
     std::vector<tui::ScriptStep> steps;
     std::string error;
     EXPECT_TRUE(tui::ParseScript(keys, steps, error)) << error;

@@ -2,7 +2,7 @@
 # Fails when a file under src/ reaches a header of a layer above its own or beside it, or when
 # a layer's link line is not the list of the layers it includes. Layers bottom up, as
 # CMakeLists.txt links them:
-#   text < {tui, store} < config < program < {fep, ems} < browse < edit < exchange < app < main
+#   text < {tui, store} < config < session < {fep, ems} < browse < edit < exchange < app < main
 # (main: the files beside the layer folders, src/main.cpp.) A file belongs to the layer of the
 # first folder under src/, however deep it sits.
 #
@@ -136,7 +136,7 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
   function rank(l) {
     if (l == "text") return 0; if (l == "tui" || l == "store") return 1
     if (l == "config") return 2
-    if (l == "program") return 3; if (l == "fep" || l == "ems") return 4
+    if (l == "session") return 3; if (l == "fep" || l == "ems") return 4
     if (l == "browse") return 5; if (l == "edit") return 6; if (l == "exchange") return 7
     if (l == "app") return 8; if (l == "main") return 9
     return -1

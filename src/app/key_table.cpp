@@ -23,11 +23,11 @@ namespace {
 namespace key = tui::key;
 
 template <int kMenu>
-program::Outcome OpenMenu(Program& p) {
+session::Outcome OpenMenu(Program& p) {
   return RunMenu(p, kMenu);
 }
 
-program::Outcome OpenLastMenu(Program& p) { return RunMenu(p, p.menu.last); }
+session::Outcome OpenLastMenu(Program& p) { return RunMenu(p, p.menu.last); }
 
 std::string F(int n) { return key::Special(static_cast<uint8_t>(key::kF1 + n - 1)); }
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "program/outcome.h"
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace app {
 
@@ -18,7 +18,7 @@ enum class Held { kNone, kShift, kGrph };
 struct KeyBinding {
   std::string key;  // the key string, exactly
   Held held;
-  program::Command command;  // the main loop finishes what its outcome leaves to draw
+  session::Command command;  // the main loop finishes what its outcome leaves to draw
   const char8_t* pc_key;  // the key's name on a PC keyboard, for the key list
   const char8_t* help;    // what it does, for the key list
 };

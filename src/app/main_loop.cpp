@@ -6,7 +6,7 @@
 namespace app {
 
 void MainLoop(Program& p) {
-  using program::Outcome;
+  using session::Outcome;
   // Whether row 24 holds a command's notice (the find's 見つかりません.). It stays there until
   // the next key (GRPH too), which then does what it always does; the frame is drawn after it
   // whatever the key did, so the help line is back at once.

@@ -23,7 +23,7 @@ std::vector<Menu> BuildMenus() {
   auto by_key = [](std::u8string_view label, std::u8string_view help, std::string k) {
     return MenuEntry{Sj(label), Sj(help), std::move(k), nullptr};
   };
-  auto by_call = [](std::u8string_view label, std::u8string_view help, program::Command command) {
+  auto by_call = [](std::u8string_view label, std::u8string_view help, session::Command command) {
     return MenuEntry{Sj(label), Sj(help), "", command};
   };
   std::vector<Menu> menus(kMenus);
@@ -105,7 +105,7 @@ void MarkMenuBar(Program& p, int menu) {
   }
 }
 
-program::Outcome RunMenu(Program& p, int menu) {
+session::Outcome RunMenu(Program& p, int menu) {
   for (;;) {
     const Menu& m = MenuAt(menu);
     int& selection = p.menu.selection[static_cast<size_t>(menu - 1)];
@@ -138,24 +138,24 @@ program::Outcome RunMenu(Program& p, int menu) {
     } else {
       // RET, an entry's letter ("z") and the space bar run the entry; ESC runs nothing.
       p.menu.last = menu;
-      if (r.ending == 'e') return program::Outcome::kDrawn;
+      if (r.ending == 'e') return session::Outcome::kDrawn;
       return RunMenuEntry(p, menu, selection);
     }
   }
 }
 
-program::Outcome RunMenuEntry(Program& p, int menu, int entry) {
+session::Outcome RunMenuEntry(Program& p, int menu, int entry) {
   const MenuEntry& e = MenuAt(menu).entries.at(static_cast<size_t>(entry - 1));
-  program::Command command = e.command;
+  session::Command command = e.command;
   if (!e.key.empty()) {
     const KeyBinding* b = FindBinding(e.key);
     command = b != nullptr ? b->command : nullptr;
   }
-  const program::Outcome outcome = command != nullptr ? command(p) : program::Outcome::kRedrawFrame;
-  if (outcome == program::Outcome::kQuit) return outcome;
+  const session::Outcome outcome = command != nullptr ? command(p) : session::Outcome::kRedrawFrame;
+  if (outcome == session::Outcome::kQuit) return outcome;
   DrawMenuBar(p);
   // The menu covered the frame: it is drawn again whatever the entry drew.
-  return outcome == program::Outcome::kDrawn ? program::Outcome::kRedrawFrame : outcome;
+  return outcome == session::Outcome::kDrawn ? session::Outcome::kRedrawFrame : outcome;
 }
 
 }  // namespace app

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "program/outcome.h"
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace app {
 
-using program::Program;
+using session::Program;
 
 inline constexpr int kMenus = 4;
 
@@ -20,7 +20,7 @@ struct MenuEntry {
   // The entry's command: the key table's binding of `key` when `key` is not empty (so the
   // menu and the key cannot drift apart), else `command`.
   std::string key;
-  program::Command command = nullptr;
+  session::Command command = nullptr;
 };
 
 struct Menu {
@@ -40,10 +40,10 @@ void MarkMenuBar(Program& p, int menu);
 
 // Menu mode from menu m (1-4) until an entry is chosen, which is then run, or ESC. Returns
 // the entry's outcome; kDrawn after ESC, the list frame drawn again already.
-program::Outcome RunMenu(Program& p, int menu);
+session::Outcome RunMenu(Program& p, int menu);
 // Runs entry e of menu m as the menu does, and puts the menu bar back afterwards (commands
 // that are sub-screens clear row 1) unless the run ends. Returns the entry's outcome, the frame
 // to be drawn again where the entry drew only what it changed.
-program::Outcome RunMenuEntry(Program& p, int menu, int entry);
+session::Outcome RunMenuEntry(Program& p, int menu, int entry);
 
 }  // namespace app

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "program/outcome.h"
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 #include "store/run_lock.h"
 
 namespace app {
 
-using program::Program;
+using session::Program;
 
 // One run per folder: locks the current folder (that of MIZORAN.CFG) for as long as lock
 // lives, and throws store::InUse when another run holds it. Taken before the terminal is
@@ -27,6 +27,6 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument);
 void MainLoop(Program& p);
 // Asks first. When the user confirms, files are closed, the configuration written, the screen
 // cleared, and the outcome is kQuit.
-program::Outcome ExitCommand(Program& p);
+session::Outcome ExitCommand(Program& p);
 
 }  // namespace app

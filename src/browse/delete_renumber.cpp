@@ -2,18 +2,19 @@
 
 #include <optional>
 
-#include "browse/list_view.h"
 #include "browse/build_dish_list.h"
+#include "browse/list_view.h"
+#include "browse/other_writer.h"
 #include "store/dish_side_rows.h"
 #include "store/renumber.h"
 #include "text/sjis.h"
 
 namespace browse {
 
-using program::Outcome;
+using session::Outcome;
 using text::sjis::Sj;
 
-Outcome DeleteDish(program::Program& p) {
+Outcome DeleteDish(session::Program& p) {
   if (p.list.empty()) return Outcome::kRedrawFrame;
   // The dish asked about is the one on the screen, deleted by its row: another program may
   // renumber or delete it while the question waits.
@@ -38,7 +39,7 @@ Outcome DeleteDish(program::Program& p) {
   return Outcome::kRedrawFrame;
 }
 
-Outcome SortAndRenumber(program::Program& p) {
+Outcome SortAndRenumber(session::Program& p) {
   // Numbers are 16-bit: a larger table (possible only when written by other means) cannot be
   // renumbered, and half of it must not be.
   if (p.table->Count() > store::kMaxInt) {

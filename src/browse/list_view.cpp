@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "browse/build_dish_list.h"
+#include "browse/other_writer.h"
 #include "store/marks.h"
 #include "text/sjis.h"
 #include "text/text.h"
@@ -43,8 +44,8 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
   return {date, time};
 }
 
-program::DetailFields DetailOf(const store::Dish* d, const program::FieldWidths& w) {
-  program::DetailFields c;
+session::DetailFields DetailOf(const store::Dish* d, const session::FieldWidths& w) {
+  session::DetailFields c;
   if (d == nullptr) {
     c.name.assign(w.name, ' ');
     c.janru.assign(w.janru, ' ');
@@ -72,19 +73,19 @@ program::DetailFields DetailOf(const store::Dish* d, const program::FieldWidths&
 namespace {
 
 // List entry k as the table holds it now; nullopt when no record has its number any more.
-std::optional<store::DishRow> ReadEntry(program::Program& p, int k) {
+std::optional<store::DishRow> ReadEntry(session::Program& p, int k) {
   p.table->FindByNumber(p.DishAt(k));
   if (p.table->AtEnd()) return std::nullopt;
   return p.table->ReadRow();
 }
 
 // The line of a dish as the list shows it, with the week's mark.
-std::string ListLine(program::Program& p, const store::Dish& d) {
+std::string ListLine(session::Program& p, const store::Dish& d) {
   return FormatListLine(d, store::IsMarked(*p.table, d.number));
 }
 
 // The bar of the dish under the cursor and, with kShow, its detail. False when it is gone.
-bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
+bool ShowCurrent(session::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   shown.reset();
   if (!p.list.empty()) {
     p.UseIndex("Normal");
@@ -102,7 +103,7 @@ bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRo
 }
 
 // The frame, the page's rows and the current dish. False, part drawn, when a dish is gone.
-bool DrawPage(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
+bool DrawPage(session::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   p.UseIndex("Normal");
   RedrawListFrame(p);
   if (!p.list.empty()) {
@@ -125,12 +126,12 @@ bool DrawPage(program::Program& p, Detail detail, std::optional<store::DishRow>&
   return ShowCurrent(p, detail, shown);
 }
 
-void RebuildGone(program::Program& p) {
+void RebuildGone(session::Program& p) {
   RebuildForOtherWriter(p, Sj(u8"他で削除された献立です. 一覧を作り直します."));
 }
 
 // Draws the page, building the list again for as long as another program's deletes are found.
-std::optional<store::DishRow> DrawWholePage(program::Program& p, Detail detail) {
+std::optional<store::DishRow> DrawWholePage(session::Program& p, Detail detail) {
   std::optional<store::DishRow> shown;
   while (!DrawPage(p, detail, shown)) RebuildGone(p);
   return shown;
@@ -138,9 +139,9 @@ std::optional<store::DishRow> DrawWholePage(program::Program& p, Detail detail) 
 
 }  // namespace
 
-void DrawListRows(program::Program& p, Detail detail) { DrawWholePage(p, detail); }
+void DrawListRows(session::Program& p, Detail detail) { DrawWholePage(p, detail); }
 
-std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
+std::optional<store::DishRow> DishUnderCursor(session::Program& p) {
   if (p.list.empty()) return std::nullopt;
   p.UseIndex("Normal");
   std::optional<store::DishRow> now = ReadEntry(p, p.current_entry());
@@ -159,7 +160,7 @@ std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
   return std::nullopt;
 }
 
-std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail detail) {
+std::optional<store::DishRow> RefreshCurrentDish(session::Program& p, Detail detail) {
   std::optional<store::DishRow> shown;
   if (ShowCurrent(p, detail, shown)) return shown;
   RebuildGone(p);
@@ -167,9 +168,9 @@ std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail det
   return std::nullopt;
 }
 
-void DrawDetailArea(program::Program& p) {
-  const program::DetailFields& c = p.detail;
-  const program::FieldWidths& w = p.widths;
+void DrawDetailArea(session::Program& p) {
+  const session::DetailFields& c = p.detail;
+  const session::FieldWidths& w = p.widths;
   // Each field whole, so a lone lead byte at its end cannot swallow the "]" after it.
   auto field = [](const std::string& text, int width) { return text::FitWhole(text, width); };
   auto zairyou = [&](size_t i) { return field(c.zairyou[i], w.zairyou); };
@@ -189,7 +190,7 @@ void DrawDetailArea(program::Program& p) {
   con.Print(Sj(u8" 備考[") + field(c.memo, w.memo) + "]");
 }
 
-void RedrawListFrame(program::Program& p, Row24 row24) {
+void RedrawListFrame(session::Program& p, Row24 row24) {
   auto& con = p.con;
   const auto& slot = p.palette.slot;
   if (p.settings.display == "COLOR") {
@@ -208,7 +209,7 @@ void RedrawListFrame(program::Program& p, Row24 row24) {
   const store::Conditions& c = p.conditions;
   // Empty conditions show blanks; set ones are whole characters in their widths, whatever
   // a master list held.
-  const program::FieldWidths& w = p.widths;
+  const session::FieldWidths& w = p.widths;
   const std::string name = text::FitWhole(text::Trim(c.name), w.name);
   const std::string janru = text::FitWhole(c.janru, w.janru);
   const std::string book = text::FitWhole(c.book, w.book);
@@ -231,38 +232,38 @@ void RedrawListFrame(program::Program& p, Row24 row24) {
 namespace {
 
 // Paging redraws the whole page, and only when the page moved.
-void ShowPage(program::Program& p, program::ListPosition before, Detail detail) {
+void ShowPage(session::Program& p, session::ListPosition before, Detail detail) {
   if (p.list.position() != before) DrawListRows(p, detail);
 }
 
-using Move = void (program::ListCursor::*)();
+using Move = void (session::ListCursor::*)();
 
 // Each move draws what it changed and leaves the frame as it is.
-program::Outcome Step(program::Program& p, Move move, Detail detail) {
-  const program::ListPosition before = p.list.position();
+session::Outcome Step(session::Program& p, Move move, Detail detail) {
+  const session::ListPosition before = p.list.position();
   (p.list.*move)();
   ShowStep(p, before, detail);
-  return program::Outcome::kDrawn;
+  return session::Outcome::kDrawn;
 }
 
-program::Outcome Page(program::Program& p, Move move, Detail detail) {
-  const program::ListPosition before = p.list.position();
+session::Outcome Page(session::Program& p, Move move, Detail detail) {
+  const session::ListPosition before = p.list.position();
   (p.list.*move)();
   ShowPage(p, before, detail);
-  return program::Outcome::kDrawn;
+  return session::Outcome::kDrawn;
 }
 
 // The first and last page draw the page even when it stays.
-program::Outcome Jump(program::Program& p, Move move, Detail detail) {
+session::Outcome Jump(session::Program& p, Move move, Detail detail) {
   (p.list.*move)();
   DrawListRows(p, detail);
-  return program::Outcome::kDrawn;
+  return session::Outcome::kDrawn;
 }
 
 }  // namespace
 
-void ShowStep(program::Program& p, program::ListPosition before, Detail detail) {
-  const program::ListPosition after = p.list.position();
+void ShowStep(session::Program& p, session::ListPosition before, Detail detail) {
+  const session::ListPosition after = p.list.position();
   if (after == before) return;
   const int scrolled = after.page_top - before.page_top;
   if (scrolled < -1 || scrolled > 1) {
@@ -282,19 +283,19 @@ void ShowStep(program::Program& p, program::ListPosition before, Detail detail) 
   RefreshCurrentDish(p, detail);
 }
 
-program::Outcome CursorDown(program::Program& p) { return Step(p, &program::ListCursor::Down, Detail::kShow); }
-program::Outcome CursorUp(program::Program& p) { return Step(p, &program::ListCursor::Up, Detail::kShow); }
-program::Outcome NextPage(program::Program& p) { return Page(p, &program::ListCursor::NextPage, Detail::kShow); }
-program::Outcome PreviousPage(program::Program& p) { return Page(p, &program::ListCursor::PreviousPage, Detail::kShow); }
-program::Outcome FirstPage(program::Program& p) { return Jump(p, &program::ListCursor::FirstPage, Detail::kShow); }
-program::Outcome LastPage(program::Program& p) { return Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
+session::Outcome CursorDown(session::Program& p) { return Step(p, &session::ListCursor::Down, Detail::kShow); }
+session::Outcome CursorUp(session::Program& p) { return Step(p, &session::ListCursor::Up, Detail::kShow); }
+session::Outcome NextPage(session::Program& p) { return Page(p, &session::ListCursor::NextPage, Detail::kShow); }
+session::Outcome PreviousPage(session::Program& p) { return Page(p, &session::ListCursor::PreviousPage, Detail::kShow); }
+session::Outcome FirstPage(session::Program& p) { return Jump(p, &session::ListCursor::FirstPage, Detail::kShow); }
+session::Outcome LastPage(session::Program& p) { return Jump(p, &session::ListCursor::LastPage, Detail::kShow); }
 
-program::Outcome ToggleMark(program::Program& p) {
-  if (p.list.empty()) return program::Outcome::kDrawn;
+session::Outcome ToggleMark(session::Program& p) {
+  if (p.list.empty()) return session::Outcome::kDrawn;
   // A mark under a number no dish holds would fall to the next dish given that number, and
   // one under a number another program gave to another dish would mark that dish.
   const std::optional<store::DishRow> shown = DishUnderCursor(p);
-  if (!shown) return program::Outcome::kDrawn;  // changed or gone; the list has been built again
+  if (!shown) return session::Outcome::kDrawn;  // changed or gone; the list has been built again
   bool held = false;
   {
     store::DishTable::Transaction work(*p.table);
@@ -309,7 +310,7 @@ program::Outcome ToggleMark(program::Program& p) {
   if (!held) {
     RefuseChangedElsewhere(p);
     DrawListRows(p);
-    return program::Outcome::kDrawn;
+    return session::Outcome::kDrawn;
   }
   // The row shows its new mark whether or not the cursor can move on; the detail area keeps
   // what it shows, which the mark does not change.
@@ -317,17 +318,17 @@ program::Outcome ToggleMark(program::Program& p) {
   return CursorDown(p);
 }
 
-bool HandleListCursorKey(program::Program& p, const std::string& letter) {
+bool HandleListCursorKey(session::Program& p, const std::string& letter) {
   const bool shift = p.con.ShiftHeld();
   constexpr Detail kKeep = Detail::kKeep;
   if (letter == "u")
-    Step(p, &program::ListCursor::Up, kKeep);
+    Step(p, &session::ListCursor::Up, kKeep);
   else if (letter == "o")
-    Step(p, &program::ListCursor::Down, kKeep);
+    Step(p, &session::ListCursor::Down, kKeep);
   else if (letter == "p")
-    shift ? Jump(p, &program::ListCursor::FirstPage, kKeep) : Page(p, &program::ListCursor::NextPage, kKeep);
+    shift ? Jump(p, &session::ListCursor::FirstPage, kKeep) : Page(p, &session::ListCursor::NextPage, kKeep);
   else if (letter == "n")
-    shift ? Jump(p, &program::ListCursor::LastPage, kKeep) : Page(p, &program::ListCursor::PreviousPage, kKeep);
+    shift ? Jump(p, &session::ListCursor::LastPage, kKeep) : Page(p, &session::ListCursor::PreviousPage, kKeep);
   else
     return false;
   return true;

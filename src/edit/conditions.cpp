@@ -12,7 +12,7 @@
 
 namespace edit {
 
-using program::Outcome;
+using session::Outcome;
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int kNameRow = 17, kNameCol = 18, kNameWidth = 30;
 
 // After a condition changed: rows 17 and 18 show it, the list is chosen anew, and the cursor
 // goes to the first dish.
-void ApplyChangedCondition(program::Program& p) {
+void ApplyChangedCondition(session::Program& p) {
   browse::RedrawListFrame(p);
   browse::BuildDishList(p, 24);
   p.list.FirstPage();
@@ -37,13 +37,13 @@ constexpr Chosen kJanru{&store::Conditions::janru, 17, 56, 20, Master::kJanru};
 constexpr Chosen kBook{&store::Conditions::book, 18, 18, 30, Master::kBook};
 constexpr Chosen kZairyou{&store::Conditions::zairyou, 18, 56, 20, Master::kZairyou};
 
-void ShowCondition(program::Program& p, const Chosen& c, int fg, int bg) {
+void ShowCondition(session::Program& p, const Chosen& c, int fg, int bg) {
   p.con.Colour(fg, bg);
   p.con.Locate(c.row, c.col);
   p.con.Print(text::AlignLeft(p.conditions.*c.condition, c.width));
 }
 
-Outcome SetChosenCondition(program::Program& p, const Chosen& c) {
+Outcome SetChosenCondition(session::Program& p, const Chosen& c) {
   const auto& slot = p.palette.slot;
   ShowCondition(p, c, slot[0], slot[6]);
   std::string chosen;
@@ -60,7 +60,7 @@ Outcome SetChosenCondition(program::Program& p, const Chosen& c) {
   return Outcome::kRedrawFrame;
 }
 
-Outcome ClearCondition(program::Program& p, std::string& condition) {
+Outcome ClearCondition(session::Program& p, std::string& condition) {
   if (condition.empty()) return Outcome::kRedrawFrame;
   condition.clear();
   ApplyChangedCondition(p);
@@ -70,7 +70,7 @@ Outcome ClearCondition(program::Program& p, std::string& condition) {
 
 }  // namespace
 
-Outcome SetNameCondition(program::Program& p) {
+Outcome SetNameCondition(session::Program& p) {
   std::string text = text::AlignLeft(p.conditions.name, kNameWidth);
   const tui::Field field{kNameRow, kNameCol, kNameWidth, p.palette.slot[0], p.palette.slot[6]};
   fep::FepOn(p);
@@ -85,16 +85,16 @@ Outcome SetNameCondition(program::Program& p) {
   return Outcome::kRedrawFrame;
 }
 
-Outcome SetJanruCondition(program::Program& p) { return SetChosenCondition(p, kJanru); }
-Outcome SetBookCondition(program::Program& p) { return SetChosenCondition(p, kBook); }
-Outcome SetZairyouCondition(program::Program& p) { return SetChosenCondition(p, kZairyou); }
+Outcome SetJanruCondition(session::Program& p) { return SetChosenCondition(p, kJanru); }
+Outcome SetBookCondition(session::Program& p) { return SetChosenCondition(p, kBook); }
+Outcome SetZairyouCondition(session::Program& p) { return SetChosenCondition(p, kZairyou); }
 
-Outcome ClearNameCondition(program::Program& p) { return ClearCondition(p, p.conditions.name); }
-Outcome ClearJanruCondition(program::Program& p) { return ClearCondition(p, p.conditions.janru); }
-Outcome ClearBookCondition(program::Program& p) { return ClearCondition(p, p.conditions.book); }
-Outcome ClearZairyouCondition(program::Program& p) { return ClearCondition(p, p.conditions.zairyou); }
+Outcome ClearNameCondition(session::Program& p) { return ClearCondition(p, p.conditions.name); }
+Outcome ClearJanruCondition(session::Program& p) { return ClearCondition(p, p.conditions.janru); }
+Outcome ClearBookCondition(session::Program& p) { return ClearCondition(p, p.conditions.book); }
+Outcome ClearZairyouCondition(session::Program& p) { return ClearCondition(p, p.conditions.zairyou); }
 
-Outcome SetMarkedCondition(program::Program& p) {
+Outcome SetMarkedCondition(session::Program& p) {
   p.conditions.marked_only = true;
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
@@ -102,7 +102,7 @@ Outcome SetMarkedCondition(program::Program& p) {
   return Outcome::kRedrawFrame;
 }
 
-Outcome ClearMarkedCondition(program::Program& p) {
+Outcome ClearMarkedCondition(session::Program& p) {
   if (!p.conditions.marked_only) return Outcome::kRedrawFrame;
   p.conditions.marked_only = false;
   ApplyChangedCondition(p);
@@ -111,7 +111,7 @@ Outcome ClearMarkedCondition(program::Program& p) {
   return Outcome::kRedrawFrame;
 }
 
-Outcome ClearAllConditions(program::Program& p) {
+Outcome ClearAllConditions(session::Program& p) {
   if (!p.conditions.any()) return Outcome::kRedrawFrame;
   p.conditions = store::Conditions{};
   ApplyChangedCondition(p);

@@ -15,14 +15,14 @@ namespace edit {
 
 namespace {
 
-using program::Outcome;
+using session::Outcome;
 using text::sjis::Sj;
 
 constexpr int kRow = 24, kFieldCol = 7, kFieldWidth = 30;
 
 // The cursor to the next dish holding the text looked for, moved as the cursor keys move it;
 // when none holds it, row 24 says so until the next key.
-Outcome Find(program::Program& p, bool forward) {
+Outcome Find(session::Program& p, bool forward) {
   if (p.find_text.empty()) return Outcome::kRedrawFrame;
   const std::vector<int> found = store::NumbersHolding(*p.table, text::FindKey(p.find_text));
   const int k = NextFound(p.list.numbers(), p.current_entry(), found, forward);
@@ -31,7 +31,7 @@ Outcome Find(program::Program& p, bool forward) {
     p.msg.ShowMessage(Sj(u8"11見つかりません."), kRow, p.palette.slot[7], p.palette.slot[4]);
     return Outcome::kKeepMessage;
   }
-  const program::ListPosition before = p.list.position();
+  const session::ListPosition before = p.list.position();
   p.list.MoveTo(k);
   browse::ShowStep(p, before);
   return Outcome::kRedrawFrame;
@@ -50,7 +50,7 @@ int NextFound(const std::vector<int>& numbers, int from, const std::vector<int>&
   return 0;
 }
 
-Outcome FindCommand(program::Program& p) {
+Outcome FindCommand(session::Program& p) {
   const auto& slot = p.palette.slot;
   std::string text(kFieldWidth, ' ');
   p.msg.ShowMessage(Sj(u8"10 検索[") + text + "]", kRow, slot[7], slot[4]);
@@ -64,7 +64,7 @@ Outcome FindCommand(program::Program& p) {
   return Find(p, true);
 }
 
-Outcome FindNext(program::Program& p) { return Find(p, true); }
-Outcome FindPrevious(program::Program& p) { return Find(p, false); }
+Outcome FindNext(session::Program& p) { return Find(p, true); }
+Outcome FindPrevious(session::Program& p) { return Find(p, false); }
 
 }  // namespace edit

@@ -6,7 +6,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
@@ -26,7 +26,7 @@ constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
 // holds the name as typed (blank-padded), offered again at the next prompt; nullopt
 // after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
 // asked again.
-std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
+std::optional<TypedFile> AskFile(session::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
     const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldPlaces, store::kTypedNameBytes, typed,
@@ -50,11 +50,11 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
 }
 
 // Where a command ends: rows 1 to 24 cleared; the menu that ran the command draws its bar.
-void ClearSubScreen(program::Program& p) { p.msg.ClearLines(1, kRow); }
+void ClearSubScreen(session::Program& p) { p.msg.ClearLines(1, kRow); }
 
 }  // namespace
 
-program::Outcome ImportCsv(program::Program& p) {
+session::Outcome ImportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
   std::string typed = "MIZORAN.CSV ";
   for (;;) {
@@ -76,7 +76,7 @@ program::Outcome ImportCsv(program::Program& p) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, session::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
@@ -89,17 +89,17 @@ program::Outcome ImportCsv(program::Program& p) {
   }
   ClearSubScreen(p);
   browse::LastPage(p);
-  return program::Outcome::kRedrawFrame;
+  return session::Outcome::kRedrawFrame;
 }
 
-std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request) {
+std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     const std::optional<TypedFile> file = AskFile(p, typed, request);
     if (!file) return std::nullopt;
     // Text written over the dishes or the configuration would destroy them, whatever
     // name leads to them.
-    using program::Taken;
-    if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
+    using session::Taken;
+    if (const auto taken = session::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
       p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
                                                                         : u8" は環境設定ファイルです."),
                         kRow);
@@ -123,14 +123,14 @@ std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, 
   }
 }
 
-bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content) {
+bool WriteOutputFile(session::Program& p, const TypedFile& file, std::string_view content) {
   const store::Status written = store::ReplaceFile(file.path, content);
   p.msg.ShowWait("", kRow);
   if (!written.ok()) p.msg.Acknowledge(written.message(), kRow);
   return written.ok();
 }
 
-program::Outcome ExportCsv(program::Program& p) {
+session::Outcome ExportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ出力"));
   if (p.table->Count() == 0 || p.list.empty()) {
     p.msg.Acknowledge(Sj(u8"データがありません."), kRow);
@@ -149,7 +149,7 @@ program::Outcome ExportCsv(program::Program& p) {
   }
   ClearSubScreen(p);
   browse::DrawListRows(p);
-  return program::Outcome::kRedrawFrame;
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

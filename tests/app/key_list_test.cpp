@@ -13,7 +13,7 @@ namespace {
 
 using text::sjis::Sj;
 
-program::Outcome Nothing(program::Program&) { return program::Outcome::kDrawn; }
+session::Outcome Nothing(session::Program&) { return session::Outcome::kDrawn; }
 
 TEST(KeyListRows, OneRowPerBindingAndLongTextsGoOnBelow) {
   // 37 full-width characters: more than the room beside the key column.

@@ -53,7 +53,7 @@ class ChangedOnDisk : public ::testing::Test {
 
   testing_support::TempDir dir_{true};
   WriterConsole con_;
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 std::string G(std::u8string_view utf8) {

@@ -111,7 +111,7 @@ class Ledger {
 
   testing_support::TempDir dir{true};  // the master lists are read from the current folder
   OtherWriterConsole con;
-  program::Program p{con};
+  session::Program p{con};
 
  private:
   std::string path_ = dir.File("MIZORAN.MIZ");
@@ -129,7 +129,7 @@ TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
     const char* what;
     std::vector<std::string> keys;  // the other program writes at kOtherWrites; a last RET
                                     // acknowledges a refusal
-    std::function<void(program::Program&)> run;
+    std::function<void(session::Program&)> run;
     std::optional<std::string> row1_after;  // what a save leaves in row 1 (nullopt: deleted)
   };
   std::vector<std::string> modify = {key::Special(key::kClr), "X", kOtherWrites};
@@ -197,7 +197,7 @@ TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
   const std::string del = key::Special(key::kDel);
   struct Command {
     const char* what;
-    std::function<void(program::Program&)> run;
+    std::function<void(session::Program&)> run;
     std::vector<std::string> keys;  // a last RET acknowledges the refusal
     bool after_opening;             // the other program writes once the command has begun
   };

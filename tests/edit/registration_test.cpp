@@ -51,7 +51,7 @@ class Registration : public ::testing::Test {
 
   testing_support::TempDir dir_{true};
   KeyConsole con_;
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 TEST_F(Registration, UnknownGenreIsAskedWithItsFieldHighlighted) {

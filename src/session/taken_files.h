@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/program.h"
 
-namespace program {
+namespace session {
 
 enum class Taken {
   kOpenDatabase,   // the dish database in use
@@ -34,4 +34,4 @@ std::vector<TakenFile> TakenFiles(const Program& p);
 std::optional<Taken> TakenAs(const Program& p, const std::string& host_path,
                              std::initializer_list<Taken> which);
 
-}  // namespace program
+}  // namespace session

@@ -2,7 +2,7 @@
 // command draws what it changed, and says here what is left.
 #pragma once
 
-namespace program {
+namespace session {
 
 struct Program;
 
@@ -18,4 +18,4 @@ enum class Outcome {
 // Every key of the list screen and every menu entry runs one of these.
 using Command = Outcome (*)(Program&);
 
-}  // namespace program
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "store/files.h"
 #include "store/typed_name.h"
 
-namespace program {
+namespace session {
 
 std::vector<TakenFile> TakenFiles(const Program& p) {
   const config::Settings& s = p.settings;
@@ -32,4 +32,4 @@ std::optional<Taken> TakenAs(const Program& p, const std::string& host_path,
   return std::nullopt;
 }
 
-}  // namespace program
+}  // namespace session

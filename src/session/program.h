@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config/config.h"
-#include "program/fep_state.h"
-#include "program/list_cursor.h"
+#include "session/fep_state.h"
+#include "session/list_cursor.h"
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
@@ -18,7 +18,7 @@
 #include "tui/message_line.h"
 #include "tui/window.h"
 
-namespace program {
+namespace session {
 
 inline constexpr int kDishLimit = 9999;
 
@@ -95,4 +95,4 @@ struct Program {
   }
 };
 
-}  // namespace program
+}  // namespace session

@@ -9,7 +9,7 @@
 #include "edit/maintenance.h"
 #include "edit/master_select.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
+#include "support/key_console.h"
 #include "tui/window.h"
 
 namespace edit {

@@ -19,7 +19,7 @@
 #include "edit/last_cooked.h"
 #include "support/dish_fixture.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
+#include "support/key_console.h"
 #include "tui/window.h"
 
 namespace edit {

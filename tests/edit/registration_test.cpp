@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
+#include "support/key_console.h"
 #include "tui/window.h"
 
 namespace edit {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "key_console.h"
+#include "support/key_console.h"
 #include "tui/message_line.h"
 #include "text/sjis.h"
 

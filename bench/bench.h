@@ -59,11 +59,18 @@ void EndCleanly(PtySession& t, const std::function<void()>& before_yes);
 
 // bench_exchange.cpp: the store's CSV import and export and the dish-name search.
 void CsvImport(const Setup& s);
+// The import of a spreadsheet's CSV of the same dishes against that of the old system's file.
+void SpreadsheetImport(const Setup& s);
 void CsvExport(const Setup& s);
 void NameSearch(const Setup& s);
 // The program's CSV import, in script mode, on files that once cost many times their size.
 void CsvImportMemory(const Setup& s);
-// bench_history.cpp: F5 and back against the sqlite3 tool's date sort; a version-1 file
+// bench_history.cpp: the data set with its dates spread over fifty years (a third stay blank,
+// some are no date at all), so that a sort by date has work to do, made once per data set; and
+// the sqlite3 tool's query that orders the dishes by their last-cooked date.
+std::string WithDates(const Setup& s);
+extern const char* const kByDate;
+// F5 and back against the sqlite3 tool's date sort; a version-1 file
 // brought forward at start-up against the start-up on a version-2 file.
 void LongestAgoOrder(const Setup& s);
 void Migration(const Setup& s);
@@ -80,5 +87,8 @@ void ShoppingMoveKeys(const Setup& s);
 // 9,999 and of 32,767 marked.
 void ShoppingList(const Setup& s);
 void ShoppingListMemory(const Setup& s);
+// bench_plan.cpp: F9 on a plan of four weeks, and its INS over every dish.
+void WeekWindow(const Setup& s);
+void WeekSuggestion(const Setup& s);
 
 }  // namespace bench

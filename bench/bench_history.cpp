@@ -13,11 +13,12 @@
 #include "store/renumber.h"
 
 namespace bench {
-namespace {
 
-constexpr const char* kByDate =
+const char* const kByDate =
     "SELECT NUMBER FROM MN ORDER BY CASE WHEN substr(HIZUKE,1,2) < '70' THEN '20' ELSE '19' END "
     "|| HIZUKE, NUMBER";
+
+namespace {
 
 void Sql(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -30,8 +31,8 @@ void Sql(const std::string& path, const char* sql) {
   if (rc != SQLITE_OK) throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
 }
 
-// The data set with its dates spread over fifty years (a third stay blank, some are no date
-// at all), so that the sort has work to do; made once per data set.
+}  // namespace
+
 std::string WithDates(const Setup& s) {
   const std::string path = s.folder + "/" + s.data + "-dated.miz";
   if (fs::exists(path)) return path;
@@ -42,8 +43,6 @@ std::string WithDates(const Setup& s) {
       "(rowid * 31) % 12 + 1, (rowid * 13) % 28 + 1) END");
   return path;
 }
-
-}  // namespace
 
 void LongestAgoOrder(const Setup& s) {
   constexpr int kRuns = 11;

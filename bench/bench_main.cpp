@@ -448,10 +448,12 @@ int main(int argc, char** argv) {
         {"list build", bench::ListBuild}, {"sort and renumber", bench::SortAndRenumber},
         {"down key", bench::DownKey},     {"peak memory", bench::PeakMemory},
         {"K search", bench::NameSearch},  {"CSV export", bench::CsvExport},
-        {"CSV import", bench::CsvImport}, {"pick list keys", bench::PickListKeys},
+        {"CSV import", bench::CsvImport}, {"CSV import from a spreadsheet", bench::SpreadsheetImport},
+        {"pick list keys", bench::PickListKeys},
         {"F5 and back", bench::LongestAgoOrder}, {"version-1 start-up", bench::Migration},
         {"sort and renumber with the history", bench::RenumberWithHistory},
         {"F8 shopping list", bench::ShoppingList}, {"F8 move", bench::ShoppingMoveKeys},
+        {"F9 week window", bench::WeekWindow}, {"F9 INS suggestion", bench::WeekSuggestion},
         {"find", bench::Find},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.

@@ -14,6 +14,7 @@
 #include "edit/entry_form.h"
 #include "edit/last_cooked.h"
 #include "exchange/shopping_command.h"
+#include "exchange/week_plan_command.h"
 #include "tui/keys.h"
 
 namespace app {
@@ -64,6 +65,7 @@ std::span<const KeyBinding> KeyTable() {
       {"N", Held::kNone, edit::FindPrevious, u8"N", u8"前の献立を探す"},
       {" ", Held::kNone, browse::ToggleMark, u8"Space", u8"今週の献立に印をつける/外す"},
       {F(8), Held::kNone, exchange::ShowShoppingList, u8"F8", u8"印のついた献立の買い物リスト"},
+      {F(9), Held::kNone, exchange::ShowWeekPlan, u8"F9", u8"献立表（今日から7日間の献立）"},
       {F(1), Held::kNone, OpenMenu<1>, u8"F1", u8"献立メニュー"},
       {F(2), Held::kNone, OpenMenu<2>, u8"F2", u8"表示メニュー"},
       {F(3), Held::kNone, OpenMenu<3>, u8"F3", u8"保守メニュー"},

@@ -85,8 +85,9 @@ void AskFileName(session::Program& p, int item) {
   const std::string current = text::FitWhole(text::Trim(setting), store::kTypedNameBytes);
   const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldPlaces, store::kTypedNameBytes,
                                            current, Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
-  const std::string name = text::Trim(typed);
-  if (name.empty() || typed == current) return;
+  if (text::Trim(typed).empty() || typed == current) return;
+  // "~/" is the home folder, kept as the folder it is when the run starts elsewhere.
+  const std::string name = store::ExpandHome(text::Trim(typed));
 
   // No setting may name the configuration, and no master list the dishes: the list would
   // be written over them. The dish file may of course be the one in use. The dish file named

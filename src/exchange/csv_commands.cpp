@@ -6,6 +6,7 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "exchange/import_lists.h"
 #include "session/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
@@ -44,7 +45,9 @@ std::optional<TypedFile> AskFile(session::Program& p, std::string& typed, const 
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;
     }
-    file.path = store::HostPath(file.name);
+    // "~/" is the home folder, as a shell has it: a file saved in Downloads is reached
+    // without typing the whole path.
+    file.path = store::HostPath(store::ExpandHome(file.name));
     return file;
   }
 }
@@ -56,7 +59,10 @@ void ClearSubScreen(session::Program& p) { p.msg.ClearLines(1, kRow); }
 
 session::Outcome ImportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
-  std::string typed = "MIZORAN.CSV ";
+  // After a file that brought nothing in, its name is offered again, to be mended rather than
+  // typed anew.
+  std::string typed = p.import_name.empty() ? "MIZORAN.CSV " : p.import_name;
+  bool accepted = false;
   for (;;) {
     const std::optional<TypedFile> file =
         AskFile(p, typed, u8"11入力するファイル名を入力してください.");
@@ -83,10 +89,13 @@ session::Outcome ImportCsv(session::Program& p) {
       break;
     }
     if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
+    AfterImport(p, imported);
     p.record_count = p.table->Count();
     browse::ListImported(p, kRow, imported.dishes);
+    accepted = true;
     break;
   }
+  p.import_name = accepted ? "" : typed;
   ClearSubScreen(p);
   browse::LastPage(p);
   return session::Outcome::kRedrawFrame;

@@ -11,6 +11,7 @@
 #include "session/master_file.h"
 #include "store/marks.h"
 #include "store/master_list.h"
+#include "store/plan.h"
 #include "store/shelf.h"
 #include "store/shopping_list.h"
 #include "text/sjis.h"
@@ -139,9 +140,8 @@ bool WriteList(session::Program& p, std::string& typed, const store::ShoppingTal
     p.msg.ShowWait(Sj(u8"出力中"), kRow);
     const std::vector<store::ShoppingRow> rows = window.ToBuy();
     const std::string date = browse::FormatClock(p.con.Now()).first;
-    std::vector<std::string_view> dishes;
-    dishes.reserve(tally.dish_count());
-    for (size_t d = 0; d < tally.dish_count(); ++d) dishes.push_back(tally.dish(d));
+    const std::vector<std::string> lines = ShoppingDishLines(tally, store::ReadWeekPlan(*p.table, date));
+    const std::vector<std::string_view> dishes(lines.begin(), lines.end());
     if (WriteOutputFile(p, *file, ShoppingFile(date, dishes, rows))) {
       p.msg.Acknowledge(WrittenMessage(file->name, rows.size()), kRow);
       return true;

@@ -80,6 +80,9 @@ struct Program {
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
+  // The file name as typed for the last CSV import that brought nothing in (a refused file, a
+  // name not found), offered by the next one; empty offers MIZORAN.CSV.
+  std::string import_name;
   FepState fep;
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
   std::string exit_error;  // then what went wrong (UTF-8), for standard error

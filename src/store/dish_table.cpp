@@ -641,7 +641,6 @@ void DishTable::Impl::Insert(const Dish& d, bool normalized) {
   DropAhead();
 }
 
-
 void DishTable::Update(const Dish& d) {
   Row row = impl_->Encode(d, impl_->Existing("更新する").rowid);
   {

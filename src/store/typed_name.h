@@ -15,6 +15,11 @@ inline constexpr int kTypedNameBytes = 255;
 // 0xA0 or 0xFD-0xFF): such a name could open another file than the one the user sees typed.
 bool IsCleanName(std::string_view sjis_name);
 
+// A name starting with "~/" stands for one in the home folder ($HOME, else the user's entry
+// in the password file): the name with "~" replaced by that folder. Any other name, and one
+// whose home folder has no Shift-JIS form, is given back as it is.
+std::string ExpandHome(const std::string& sjis_name);
+
 // Two host paths name the same file: by device and inode when both exist (so hard links and
 // other spellings of the name are caught), otherwise by the path both resolve to, so a file
 // not yet made is recognised too.

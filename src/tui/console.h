@@ -18,6 +18,8 @@ struct DateTime {
 };
 // The date and time n seconds later (calendar arithmetic, no time zone).
 DateTime AddSeconds(const DateTime& t, long n);
+// A local time of the system's time zone (the clock's) in UTC; the hundredths are dropped.
+DateTime ToUtc(const DateTime& local);
 
 // Thrown by a console whose key source has ended (the script is used up, or the terminal
 // was told to stop by a signal). The program unwinds, closing the database cleanly.

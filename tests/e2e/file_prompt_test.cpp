@@ -3,6 +3,7 @@
 // of it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -30,7 +31,7 @@ TEST(FilePrompt, AFortyByteNameScrollsAndWritesTheFileOfThatName) {
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(f.dir().Read(upper), Sjis("肉じゃが,和食,,0,0,0,,,,,,,,\r\n"));
   // Read back under the name typed in lower case.
-  Result back = f.Script(kImport + "<CLR> \"" + name + "\" <RET> <SNAP>");
+  Result back = f.Script(kImport + "<CLR> \"" + name + "\" <RET> <ESC> <SNAP>");
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_NE(back.snaps[0].Row(16).find("[   2/   2]"), std::string::npos) << back.snaps[0].Row(16);
 }
@@ -63,6 +64,23 @@ TEST(FilePrompt, TheSettingsScreenEditsALongNameWhole) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.snaps[0].Row(8).find("█ LONG-GENRE-L        █"), std::string::npos) << run.snaps[0].Row(8);
   EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "JANRUFILE = NEW-LONG-GENRE-LIST.JAN\r\nBOOKFILE = MIZORAN.BOO\r\n");
+}
+
+// "~/" is the home folder in the settings' prompts too, kept as the folder it stands for.
+TEST(FilePrompt, TheSettingsScreenTakesTildeAsTheHomeFolder) {
+  Folder f;
+  f.dir().Write("MIZORAN.CFG", "JANRUFILE = MIZORAN.JAN\r\n");
+  const char* saved = std::getenv("HOME");
+  const std::string old_home = saved != nullptr ? saved : "";
+  ::setenv("HOME", f.path().c_str(), 1);
+  Result run = f.Script("<F4> \"D\" \"B\" <CLR> \"~/GENRE.JAN\" <RET> <ESC> <ESC> <RET>");
+  if (saved != nullptr) {
+    ::setenv("HOME", old_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.dir().Read("MIZORAN.CFG"), "JANRUFILE = " + f.path() + "/GENRE.JAN\r\n");
 }
 
 }  // namespace

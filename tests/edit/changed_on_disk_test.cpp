@@ -8,8 +8,8 @@
 
 #include "edit/maintenance.h"
 #include "edit/master_select.h"
-#include "support/temp_dir.h"
 #include "support/key_console.h"
+#include "support/temp_dir.h"
 #include "tui/window.h"
 
 namespace edit {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "support/key_console.h"
+#include "support/temp_dir.h"
 #include "tui/window.h"
 
 namespace edit {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "support/key_console.h"
+#include "text/sjis.h"
 #include "tui/keys.h"
 #include "tui/numeric_editor.h"
-#include "text/sjis.h"
 
 namespace tui {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/key_console.h"
-#include "tui/keys.h"
 #include "text/text.h"
+#include "tui/keys.h"
 
 namespace tui {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "support/key_console.h"
-#include "tui/message_line.h"
 #include "text/sjis.h"
+#include "tui/message_line.h"
 
 namespace tui {
 namespace {

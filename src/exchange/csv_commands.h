@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "program/program.h"
+#include "store/files.h"
 
 namespace exchange {
 
@@ -32,5 +33,7 @@ std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, 
 // Replaces the file whole (the old one stays whole on failure), clears the wait notice on row
 // 24 and reports a failure there. True when written.
 bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content);
+// The same for content made piece by piece (store::ReplaceFile).
+bool WriteOutputFile(program::Program& p, const TypedFile& file, const store::Producer& produce);
 
 }  // namespace exchange

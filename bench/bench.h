@@ -10,6 +10,8 @@
 
 #include "pty_session.h"
 
+struct sqlite3;
+
 namespace bench {
 
 namespace fs = std::filesystem;
@@ -48,6 +50,10 @@ PeakRss MeasurePeakRss(const std::string& folder, const std::vector<std::string>
 int PeakRssChild(const char* report, const char* folder, char** argv);
 // A fresh copy whose pages are already on disk.
 void CopyToDisk(const std::string& from, const std::string& to);
+// Runs SQL on a connection, or on the database file through a connection of its own; throws
+// when it fails.
+void Exec(sqlite3* db, const std::string& sql);
+void Sql(const std::string& path, const std::string& sql);
 
 // A folder of its own holding a copy of the dishes under the default database name.
 std::string RunFolder(const Setup& s, const std::string& name);
@@ -90,5 +96,7 @@ void ShoppingListMemory(const Setup& s);
 // bench_plan.cpp: F9 on a plan of four weeks, and its INS over every dish.
 void WeekWindow(const Setup& s);
 void WeekSuggestion(const Setup& s);
+// bench_peaks.cpp: each command's peak memory on full ledgers of 9,999 and 32,767 dishes.
+void PeaksByCommand(const Setup& s);
 
 }  // namespace bench

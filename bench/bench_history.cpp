@@ -18,21 +18,6 @@ const char* const kByDate =
     "SELECT NUMBER FROM MN ORDER BY CASE WHEN substr(HIZUKE,1,2) < '70' THEN '20' ELSE '19' END "
     "|| HIZUKE, NUMBER";
 
-namespace {
-
-void Sql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-  const std::string why = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
-}
-
-}  // namespace
-
 std::string WithDates(const Setup& s) {
   const std::string path = s.folder + "/" + s.data + "-dated.miz";
   if (fs::exists(path)) return path;

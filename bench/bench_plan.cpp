@@ -18,14 +18,6 @@ namespace {
 
 constexpr const char* kToday = "2026-12-20";
 
-void Sql(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string why = error != nullptr ? error : "";
-  sqlite3_free(error);
-  if (rc != SQLITE_OK) throw std::runtime_error(sql.substr(0, 40) + "...: " + why);
-}
-
 }  // namespace
 
 void WeekWindow(const Setup& s) {
@@ -55,7 +47,7 @@ void WeekWindow(const Setup& s) {
   {
     store::DishTable table(db);  // open for the whole run, as in the program
     for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
-      Sql(other, plan);
+      Exec(other, plan);
       auto start = Stopwatch::now();
       if (Spawn({"sqlite3", db, query}, true) != 0) throw std::runtime_error("the sqlite3 CLI did not run");
       const double cli_ms = MsSince(start);
@@ -90,7 +82,7 @@ void WeekSuggestion(const Setup& s) {
   {
     store::DishTable table(db);  // open for the whole run, as in the program
     for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
-      Sql(other, "DELETE FROM PLAN; DELETE FROM MARKED");  // an empty week each time
+      Exec(other, "DELETE FROM PLAN; DELETE FROM MARKED");  // an empty week each time
       auto start = Stopwatch::now();
       given = store::SuggestWeek(table, store::Conditions{}, kToday, kDishes);
       const double ours_ms = MsSince(start);

@@ -42,6 +42,7 @@ std::array<std::string, kSettingItems> SettingItems(const config::Settings& s) {
 
 std::string FileNameProblem(const std::string& name, const std::vector<TakenFile>& taken) {
   if (!store::IsCleanName(name)) return Sj(u8"ファイル名に使えない文字があります.");
+  if (!store::FitsOnDisk(name)) return Sj(u8"名前が長すぎます.");
   const std::string path = store::HostPath(name);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return name + Sj(u8" はファイルではありません.");

@@ -124,7 +124,11 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   p.list.FirstPage();
   browse::DrawListRows(p);
 
-  while (!p.con.PollKey().empty()) {
+  // Keys typed while start-up worked are thrown away; but where it asked for one (a notice
+  // to acknowledge), the keys after the answer were typed for the list, and act.
+  if (!p.con.waited_for_key()) {
+    while (!p.con.PollKey().empty()) {
+    }
   }
   p.con.StartInput();
 }

@@ -1,5 +1,6 @@
 #include "browse/list_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "browse/build_dish_list.h"
@@ -34,6 +35,16 @@ std::string FormatListLine(const store::Dish& d, bool marked) {
   line += text::FitWhole(d.hizuke, 6);
   line += "  ";
   return line;
+}
+
+std::string StatusLine(const std::pair<std::string, std::string>& clock, std::string_view file, int listed,
+                       int records) {
+  // Counts of four digits or more: a ledger another program wrote may hold more than 9999.
+  const auto count = [](int n) { return text::AlignRight(n, std::max(4, static_cast<int>(std::to_string(n).size()))); };
+  const std::string front = "[Date:" + clock.first + " " + clock.second + "]  DataFile:";
+  const std::string back = " [" + count(listed) + "/" + count(records) + "] ";
+  const int room = tui::Screen::kCols - static_cast<int>(front.size() + back.size());
+  return front + std::string(text::CutWhole(file, room)) + back;
 }
 
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
@@ -217,11 +228,7 @@ void RedrawListFrame(session::Program& p, Row24 row24) {
   p.msg.ShowMessage(Sj(u8"10 [表示条件] 献立[") + name + Sj(u8"] ｼﾞｬﾝﾙ[") + janru + "]", 17, slot[7], slot[5]);
   p.msg.ShowMessage(Sj(u8"10            ﾌﾞｯｸ[") + book + Sj(u8"]  材料[") + zairyou + "]", 18, slot[7], slot[5]);
 
-  const auto [date, time] = FormatClock(con.Now());
-  const std::string_view file = p.settings.shown_file;
-  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" +
-                        std::string(text::CutWhole(file, static_cast<int>(file.size()))) + " [" +
-                        text::AlignRight(p.list_count(), 4) + "/" + text::AlignRight(p.record_count, 4) + "] ",
+  p.msg.ShowMessage("01" + StatusLine(FormatClock(con.Now()), p.settings.shown_file, p.list_count(), p.record_count),
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
   if (row24 == Row24::kHelp)

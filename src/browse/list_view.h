@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "session/outcome.h"
@@ -21,7 +22,12 @@ std::string FormatListLine(const store::Dish& d, bool marked = false);
 // The status line's date "YYYY-MM-DD" and time "HH:MM:SS", the seconds rounded from the
 // hundredths (carrying into the minutes, hours and date).
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
-// The current-dish fields of a record (numbers right-aligned in their widths); blanks for none.
+// Row 16 (the status line): the clock, the dish file's name, and the counts of the dishes
+// listed and of all dishes, each at least four places wide. The name gives way to fit 80
+// columns, so the clock and the counts are always shown whole.
+std::string StatusLine(const std::pair<std::string, std::string>& clock, std::string_view file, int listed,
+                       int records);
+// The detail area's fields of a record (numbers right-aligned in their widths); blanks for none.
 session::DetailFields DetailOf(const store::Dish* d, const session::FieldWidths& w = {});
 
 // Whether drawing the dish under the cursor also shows it in the detail area and the

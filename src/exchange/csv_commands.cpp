@@ -47,7 +47,12 @@ std::optional<TypedFile> AskFile(session::Program& p, std::string& typed, const 
     }
     // "~/" is the home folder, as a shell has it: a file saved in Downloads is reached
     // without typing the whole path.
-    file.path = store::HostPath(store::ExpandHome(file.name));
+    const std::string expanded = store::ExpandHome(file.name);
+    if (!store::FitsOnDisk(expanded)) {
+      p.msg.Acknowledge(Sj(u8"名前が長すぎます."), kRow);
+      continue;
+    }
+    file.path = store::HostPath(expanded);
     return file;
   }
 }
@@ -105,18 +110,15 @@ std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, 
   for (;;) {
     const std::optional<TypedFile> file = AskFile(p, typed, request);
     if (!file) return std::nullopt;
-    // Text written over the dishes or the configuration would destroy them, whatever
-    // name leads to them.
-    using session::Taken;
-    if (const auto taken = session::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
-      p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
-                                                                        : u8" は環境設定ファイルです."),
-                        kRow);
+    // Text written over a file of the ledger (the dishes, the configuration, a master list)
+    // would destroy it, whatever name leads to it.
+    if (const auto taken = session::TakenAs(p, file->path)) {
+      p.msg.Acknowledge(store::NamedMessage(file->name, session::RefusalOf(*taken)), kRow);
       continue;
     }
     const store::FileKind kind = store::KindOf(file->path);
     if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
-      p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+      p.msg.Acknowledge(store::NamedMessage(file->name, Sj(u8" はファイルではありません.")), kRow);
       continue;
     }
     const store::Status writable = store::RefuseWriteProtected(file->name, file->path);
@@ -133,7 +135,11 @@ std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, 
 }
 
 bool WriteOutputFile(session::Program& p, const TypedFile& file, std::string_view content) {
-  const store::Status written = store::ReplaceFile(file.path, content);
+  return WriteOutputFile(p, file, [&](const store::PieceWriter& write) { write(content); });
+}
+
+bool WriteOutputFile(session::Program& p, const TypedFile& file, const store::Producer& produce) {
+  const store::Status written = store::ReplaceFile(file.path, produce);
   p.msg.ShowWait("", kRow);
   if (!written.ok()) p.msg.Acknowledge(written.message(), kRow);
   return written.ok();
@@ -148,8 +154,12 @@ session::Outcome ExportCsv(session::Program& p) {
     if (const std::optional<TypedFile> file =
             AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.")) {
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
-      const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
-      if (WriteOutputFile(p, *file, exported.content) && exported.unfaithful > 0) {
+      // Written as it is read: the file of thousands of dishes is never held whole.
+      store::CsvExport exported;
+      const bool written = WriteOutputFile(p, *file, [&](const store::PieceWriter& write) {
+        exported = store::ExportCsv(*p.table, p.list.numbers(), write);
+      });
+      if (written && exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
                               Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);

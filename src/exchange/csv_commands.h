@@ -9,6 +9,7 @@
 
 #include "session/outcome.h"
 #include "session/program.h"
+#include "store/files.h"
 
 namespace exchange {
 
@@ -33,5 +34,7 @@ std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, 
 // Replaces the file whole (the old one stays whole on failure), clears the wait notice on row
 // 24 and reports a failure there. True when written.
 bool WriteOutputFile(session::Program& p, const TypedFile& file, std::string_view content);
+// The same for content made piece by piece (store::ReplaceFile).
+bool WriteOutputFile(session::Program& p, const TypedFile& file, const store::Producer& produce);
 
 }  // namespace exchange

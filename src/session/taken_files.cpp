@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "store/files.h"
 #include "store/typed_name.h"
+#include "text/sjis.h"
 
 namespace session {
 
@@ -30,6 +31,25 @@ std::optional<Taken> TakenAs(const Program& p, const std::string& host_path,
     if (f.what == Taken::kConfiguration && config::IsConfigurationFile(host_path)) return f.what;
   }
   return std::nullopt;
+}
+
+std::optional<Taken> TakenAs(const Program& p, const std::string& host_path) {
+  return TakenAs(p, host_path,
+                 {Taken::kOpenDatabase, Taken::kNextDatabase, Taken::kConfiguration, Taken::kJanruList,
+                  Taken::kBookList, Taken::kZairyouList});
+}
+
+const std::string& RefusalOf(Taken what) {
+  using text::sjis::Sj;
+  switch (what) {
+    case Taken::kOpenDatabase: return Sj(u8" は使用中の献立データファイルです.");
+    case Taken::kNextDatabase: return Sj(u8" は次に開く献立データファイルです.");
+    case Taken::kConfiguration: return Sj(u8" は環境設定ファイルです.");
+    case Taken::kJanruList: return Sj(u8" はジャンルの一覧ファイルです.");
+    case Taken::kBookList: return Sj(u8" はブックの一覧ファイルです.");
+    case Taken::kZairyouList: break;
+  }
+  return Sj(u8" は材料の一覧ファイルです.");
 }
 
 }  // namespace session

@@ -16,10 +16,26 @@ bool WalkPays(size_t listed, int records) { return listed * 3 >= static_cast<siz
 }  // namespace
 
 CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers) {
+  std::string content;
+  CsvExport out = ExportCsv(table, numbers, [&](std::string_view piece) {
+    content += piece;
+    return true;
+  });
+  out.content = std::move(content);
+  return out;
+}
+
+CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers, const PieceWriter& give) {
+  constexpr size_t kPiece = 64u << 10;
   CsvExport out;
+  std::string piece;
+  bool taken = true;  // the writer took every piece so far
   auto write = [&](const Dish& d) {
-    if (!csv::AppendDishLine(d, out.content)) ++out.unfaithful;
+    if (!csv::AppendDishLine(d, piece)) ++out.unfaithful;
     ++out.dishes;
+    if (piece.size() < kPiece) return;
+    taken = give(piece);
+    piece.clear();
   };
   if (table.CurrentIndexName() != "Normal") table.SetIndex("Normal");
   // One transaction for all the reads: outside one, every statement takes and drops the file
@@ -31,7 +47,7 @@ CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers) {
     // The list as built: numbers rising. One walk in number order meets them all, and the
     // first record of each number in that order is the one a find by number gives.
     auto next = numbers.begin();
-    for (table.MoveFirst(); !table.AtEnd() && next != numbers.end(); table.MoveNext()) {
+    for (table.MoveFirst(); taken && !table.AtEnd() && next != numbers.end(); table.MoveNext()) {
       const Dish d = table.Read();
       while (next != numbers.end() && *next < d.number) ++next;  // a number no record has
       // Later records of a number written already are passed over: the list has moved on.
@@ -41,11 +57,13 @@ CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers) {
     }
   } else {
     for (const int n : numbers) {
+      if (!taken) break;
       table.FindByNumber(n);
       if (!table.AtEnd()) write(table.Read());
     }
   }
   reading.Commit();
+  if (taken && !piece.empty()) give(piece);
   return out;
 }
 

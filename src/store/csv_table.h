@@ -47,7 +47,7 @@ struct CsvImport {
 CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit);
 
 struct CsvExport {
-  std::string content;  // the file's bytes
+  std::string content;  // the file's bytes; empty when they went to a writer
   int dishes = 0;       // dishes written
   int unfaithful = 0;   // dishes with a text that will not read back as it was (csv::AppendDishLine)
 };
@@ -55,5 +55,8 @@ struct CsvExport {
 // The CSV file of the dishes with these numbers, in this order, each the first record of its
 // number as the index "Normal" finds it; a number no record has is skipped.
 CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers);
+// The same given to write in pieces of some tens of kilobytes, as ReplaceFile takes them, so
+// the file is never held whole; the walk stops when write says false.
+CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers, const PieceWriter& write);
 
 }  // namespace store

@@ -26,6 +26,18 @@ bool IsCleanName(std::string_view name) {
   return true;
 }
 
+bool FitsOnDisk(std::string_view sjis_name) {
+  const std::string utf8 = text::sjis::ToUtf8(sjis_name);
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = utf8.find('/', start);
+    const size_t end = slash == std::string::npos ? utf8.size() : slash;
+    if (end - start > kNameBytesOnDisk) return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
 std::string ExpandHome(const std::string& name) {
   if (!name.starts_with("~/")) return name;
   const char* home = std::getenv("HOME");

@@ -2,6 +2,7 @@
 // file system is given them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace store {
 // The longest file name a prompt takes, in bytes: what the host's file systems allow for one
 // name.
 inline constexpr int kTypedNameBytes = 255;
+
+// The file system's limit on one name (a folder's or a file's), in bytes of the name as it is
+// written to disk, UTF-8: a kanji takes three there, two in Shift-JIS.
+inline constexpr size_t kNameBytesOnDisk = 255;
+// Every part of the name between slashes fits kNameBytesOnDisk once in UTF-8.
+bool FitsOnDisk(std::string_view sjis_name);
 
 // No control byte and nothing but whole Shift-JIS characters (no lone lead byte, no 0x80,
 // 0xA0 or 0xFD-0xFF): such a name could open another file than the one the user sees typed.

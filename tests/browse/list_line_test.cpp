@@ -90,6 +90,33 @@ TEST(FormatClock, RoundsTheSecondsFromTheHundredths) {
 }
 
 // The widths come from the argument, not from the record's columns.
+// Counts of more than four digits (a ledger another program filled) are shown whole; the file
+// name gives up places for them, never the clock or a count.
+TEST(StatusLine, CountsAreShownWholeAndTheNameMakesRoom) {
+  const std::pair<std::string, std::string> clock = {"2026-12-20", "10:00:00"};
+  const std::string name30(30, 'N');
+  struct Case {
+    int listed, records;
+    std::string file, counts;
+    size_t name_kept;
+  } const cases[] = {
+      {0, 0, name30, "[   0/   0]", 30},
+      {9999, 9999, name30, "[9999/9999]", 30},
+      {9999, 10000, name30, "[9999/10000]", 29},
+      {9999, 32767, name30, "[9999/32767]", 29},
+      {10000, 32767, name30, "[10000/32767]", 28},
+      {12, 345, "MIZORAN.MIZ", "[  12/ 345]", 11},
+      // A cut through a double-byte character leaves the character out.
+      {9999, 10000, std::string(28, 'N') + "\x96\xA1", "[9999/10000]", 28},
+  };
+  for (const Case& c : cases) {
+    const std::string line = StatusLine(clock, c.file, c.listed, c.records);
+    EXPECT_LE(line.size(), 80u) << c.counts;
+    EXPECT_EQ(line, "[Date:2026-12-20 10:00:00]  DataFile:" + c.file.substr(0, c.name_kept) + " " + c.counts + " ")
+        << c.counts;
+  }
+}
+
 TEST(DetailOf, NoDishGivesBlankFieldsOfTheWidthsAsked) {
   session::FieldWidths w;
   w.name = 5, w.janru = 6, w.hizuke = 7, w.book = 8, w.page = 2, w.jikan = 1, w.cal = 3, w.zairyou = 9,

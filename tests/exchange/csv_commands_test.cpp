@@ -56,9 +56,8 @@ class CsvCommandTest : public ::testing::Test {
     s->con.Init();
     s->p.palette.Set("COLOR");
     s->p.settings.display = "COLOR";
-    s->p.settings.janru_file = "MIZORAN.JAN";
-    s->p.settings.book_file = "MIZORAN.BOO";
-    s->p.settings.zairyou_file = "MIZORAN.ZAI";
+    config::ApplyDefaults(s->p.settings);
+    if (!next_database_.empty()) s->p.settings.mizoran_file = next_database_;
     s->p.table = std::make_unique<store::DishTable>("MIZORAN.MIZ");
     s->p.record_count = s->p.table->Count();
     s->p.conditions = conditions_;
@@ -73,6 +72,7 @@ class CsvCommandTest : public ::testing::Test {
   }
 
   TempDir dir_{true};
+  std::string next_database_;  // MIZORANFILE set on the settings screen for the next start
   std::vector<store::Dish> dishes_ = {RawDish(3, "one", "soup"), RawDish(57, "two", "main")};
   store::Conditions conditions_;
 };
@@ -82,6 +82,13 @@ TEST_F(CsvCommandTest, ExportRefusesFilesItWouldDestroyOrCouldNotName) {
   ASSERT_EQ(::link("MIZORAN.MIZ", "LINKED.MIZ"), 0);
   std::filesystem::create_directory("SUB");
   const std::string database = dir_.Read("MIZORAN.MIZ");
+  // The master lists, reached by their names, in other case, by a link and by a hard link;
+  // the dish file named for the next start, which need not exist yet.
+  const char* lists[] = {"MIZORAN.JAN", "MIZORAN.BOO", "MIZORAN.ZAI"};
+  for (const char* list : lists) dir_.Write(list, std::string(list) + "\r\n");
+  ASSERT_EQ(::symlink("MIZORAN.BOO", "BOOKS.LNK"), 0);
+  ASSERT_EQ(::link("MIZORAN.ZAI", "HARD.ZAI"), 0);
+  next_database_ = "NEXT.MIZ";
   struct Case {
     const char* name;
     std::string keys;
@@ -92,6 +99,11 @@ TEST_F(CsvCommandTest, ExportRefusesFilesItWouldDestroyOrCouldNotName) {
       {"a hard link to it", "\"LINKED.MIZ\"", "LINKED.MIZ は使用中の献立データファイルです."},
       {"the configuration", "\"MIZORAN.CFG\"", "MIZORAN.CFG は環境設定ファイルです."},
       {"its temporary file, not there", "\"MIZORAN.CFB\"", "MIZORAN.CFB は環境設定ファイルです."},
+      {"the ingredient list", "\"MIZORAN.ZAI\"", "MIZORAN.ZAI は材料の一覧ファイルです."},
+      {"the genre list in other case", "\"mizoran.jan\"", "mizoran.jan はジャンルの一覧ファイルです."},
+      {"a link to the book list", "\"BOOKS.LNK\"", "BOOKS.LNK はブックの一覧ファイルです."},
+      {"a hard link to the ingredient list", "\"HARD.ZAI\"", "HARD.ZAI は材料の一覧ファイルです."},
+      {"the next dish file", "\"NEXT.MIZ\"", "NEXT.MIZ は次に開く献立データファイルです."},
       {"a folder", "\"SUB\"", "SUB はファイルではありません."},
       // The editor takes no control byte, but a pair of bytes that is no character.
       {"no Shift-JIS character", "\"A\" <RAW 85 40> \"B\"", "ファイル名に使えない文字があります."},
@@ -105,6 +117,8 @@ TEST_F(CsvCommandTest, ExportRefusesFilesItWouldDestroyOrCouldNotName) {
   EXPECT_TRUE(dir_.Read("MIZORAN.MIZ") == database);
   EXPECT_EQ(dir_.Read("MIZORAN.CFG"), "ALARM = OFF\r\n");
   EXPECT_FALSE(dir_.Exists("MIZORAN.CFB"));
+  for (const char* list : lists) EXPECT_EQ(dir_.Read(list), std::string(list) + "\r\n");
+  EXPECT_FALSE(dir_.Exists("NEXT.MIZ"));
 }
 
 TEST_F(CsvCommandTest, ExportAsksBeforeReplacingAndKeepsTheOldFileOnFailure) {

@@ -346,6 +346,36 @@ TEST_F(CsvTableTest, ExportWritesTheListedDishesInListOrder) {
   EXPECT_EQ(got.unfaithful, 1);
 }
 
+// An export of thousands of dishes is written in pieces, never held whole: the pieces make
+// the same file, and a writer that takes no more ends the walk.
+TEST_F(CsvTableTest, ExportInPiecesMakesTheSameFileAndStopsWhenRefused) {
+  std::vector<Dish> many;
+  for (int i = 1; i <= 2000; ++i) many.push_back(RawDish(i, "dish " + std::to_string(i), "genre", "book", i, std::string(60, 'm')));
+  {
+    DishTable::Transaction work(*table_);
+    Insert(many);
+    work.Commit();
+  }
+  std::vector<int> numbers;
+  for (int i = 1; i <= 2000; ++i) numbers.push_back(i);
+  const std::string whole = ExportCsv(*table_, numbers).content;
+  std::vector<size_t> pieces;
+  std::string joined;
+  const CsvExport in_pieces = ExportCsv(*table_, numbers, [&](std::string_view piece) {
+    pieces.push_back(piece.size());
+    joined += piece;
+    return true;
+  });
+  EXPECT_EQ(joined, whole);
+  EXPECT_TRUE(in_pieces.content.empty());
+  EXPECT_EQ(in_pieces.dishes, 2000);
+  ASSERT_GE(pieces.size(), 2u);
+  for (const size_t n : pieces) EXPECT_LE(n, 70u << 10);
+  int given = 0;
+  ExportCsv(*table_, numbers, [&](std::string_view) { return ++given > 1 ? false : true; });
+  EXPECT_EQ(given, 2);
+}
+
 // A rising list is exported by one walk through the table, any other by a find per number;
 // both must write what a find by number gives, also for numbers that two records share.
 TEST_F(CsvTableTest, ExportWritesWhatFindByNumberGives) {

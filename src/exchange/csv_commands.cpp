@@ -7,7 +7,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "exchange/import_lists.h"
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
@@ -27,7 +27,7 @@ constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
 // holds the name as typed (blank-padded), offered again at the next prompt; nullopt
 // after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
 // asked again.
-std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
+std::optional<TypedFile> AskFile(session::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
     const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldPlaces, store::kTypedNameBytes, typed,
@@ -58,11 +58,11 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
 }
 
 // Where a command ends: rows 1 to 24 cleared; the menu that ran the command draws its bar.
-void ClearSubScreen(program::Program& p) { p.msg.ClearLines(1, kRow); }
+void ClearSubScreen(session::Program& p) { p.msg.ClearLines(1, kRow); }
 
 }  // namespace
 
-void ImportCsv(program::Program& p) {
+session::Outcome ImportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
   // After a file that brought nothing in, its name is offered again, to be mended rather than
   // typed anew.
@@ -87,7 +87,7 @@ void ImportCsv(program::Program& p) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, session::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
@@ -103,16 +103,17 @@ void ImportCsv(program::Program& p) {
   p.import_name = accepted ? "" : typed;
   ClearSubScreen(p);
   browse::LastPage(p);
+  return session::Outcome::kRedrawFrame;
 }
 
-std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request) {
+std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     const std::optional<TypedFile> file = AskFile(p, typed, request);
     if (!file) return std::nullopt;
     // Text written over a file of the ledger (the dishes, the configuration, a master list)
     // would destroy it, whatever name leads to it.
-    if (const auto taken = program::TakenAs(p, file->path)) {
-      p.msg.Acknowledge(store::NamedMessage(file->name, program::RefusalOf(*taken)), kRow);
+    if (const auto taken = session::TakenAs(p, file->path)) {
+      p.msg.Acknowledge(store::NamedMessage(file->name, session::RefusalOf(*taken)), kRow);
       continue;
     }
     const store::FileKind kind = store::KindOf(file->path);
@@ -133,18 +134,18 @@ std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, 
   }
 }
 
-bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content) {
+bool WriteOutputFile(session::Program& p, const TypedFile& file, std::string_view content) {
   return WriteOutputFile(p, file, [&](const store::PieceWriter& write) { write(content); });
 }
 
-bool WriteOutputFile(program::Program& p, const TypedFile& file, const store::Producer& produce) {
+bool WriteOutputFile(session::Program& p, const TypedFile& file, const store::Producer& produce) {
   const store::Status written = store::ReplaceFile(file.path, produce);
   p.msg.ShowWait("", kRow);
   if (!written.ok()) p.msg.Acknowledge(written.message(), kRow);
   return written.ok();
 }
 
-void ExportCsv(program::Program& p) {
+session::Outcome ExportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ出力"));
   if (p.table->Count() == 0 || p.list.empty()) {
     p.msg.Acknowledge(Sj(u8"データがありません."), kRow);
@@ -167,6 +168,7 @@ void ExportCsv(program::Program& p) {
   }
   ClearSubScreen(p);
   browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

@@ -4,7 +4,7 @@
 
 #include "edit/master_learning.h"
 #include "edit/master_select.h"
-#include "program/master_file.h"
+#include "session/master_file.h"
 #include "text/sjis.h"
 #include "text/text.h"
 
@@ -25,7 +25,7 @@ struct NewEntries {
   std::vector<std::string> missing;
 };
 
-void OfferForLists(program::Program& p, const store::CsvImport& imported) {
+void OfferForLists(session::Program& p, const store::CsvImport& imported) {
   const std::array<std::pair<edit::Master, const std::vector<std::string>*>, 3> used = {
       {{edit::Master::kJanru, &imported.janru}, {edit::Master::kBook, &imported.book},
        {edit::Master::kZairyou, &imported.zairyou}}};
@@ -36,7 +36,7 @@ void OfferForLists(program::Program& p, const store::CsvImport& imported) {
     if (texts->empty()) continue;
     NewEntries k{m, kNames[i], store::MasterList(edit::KindOf(m)), {}};
     // A list that cannot be read is said and left alone.
-    const store::Status loaded = program::LoadMaster(p, edit::FileOf(p, m), edit::KindOf(m), k.list);
+    const store::Status loaded = session::LoadMaster(p, edit::FileOf(p, m), edit::KindOf(m), k.list);
     if (!loaded.ok()) p.msg.Acknowledge(loaded.message(), kRow);
     if (!loaded.ok() || k.list.unusable) continue;
     k.missing = edit::MissingEntries(k.list.entries, *texts);
@@ -100,7 +100,7 @@ std::string UnusedColumnsNotice(const std::vector<std::string>& names) {
   return out + ".";
 }
 
-void AfterImport(program::Program& p, const store::CsvImport& imported) {
+void AfterImport(session::Program& p, const store::CsvImport& imported) {
   if (!imported.unused_columns.empty()) p.msg.Acknowledge(UnusedColumnsNotice(imported.unused_columns), kRow);
   if (imported.cut_ingredients > 0)
     p.msg.Acknowledge(std::to_string(imported.cut_ingredients) +

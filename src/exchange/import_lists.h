@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/program.h"
 #include "store/csv_table.h"
 
 namespace exchange {
 
 // The notices and the question, in that order, each on row 24.
-void AfterImport(program::Program& p, const store::CsvImport& imported);
+void AfterImport(session::Program& p, const store::CsvImport& imported);
 
 // What says that lists had no room for some entries, from "材料 5 件" for each such list: one
 // notice "ジャンル 2 件, 材料 5 件は一覧がいっぱいのため加えませんでした." where it fits row 24

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "browse/other_writer.h"
 #include "edit/last_cooked.h"
 #include "exchange/calendar_file.h"
 #include "exchange/csv_commands.h"
@@ -42,7 +42,7 @@ struct WeekRead {
   std::vector<store::PlannedDish> plan;
 };
 
-WeekRead ReadWeek(program::Program& p, const std::string& today) {
+WeekRead ReadWeek(session::Program& p, const std::string& today) {
   WeekRead r;
   r.week.days = store::WeekFrom(today);
   r.plan = store::ReadWeekPlan(*p.table, today);
@@ -65,7 +65,7 @@ std::string Title(const Week& week, int frame_width) {
 
 // Runs a pick list of dish rows in a window over the week's, its keys on row 24 (a message
 // string), and gives the one taken, or nullopt after ESC.
-std::optional<size_t> PickDish(program::Program& p, const std::vector<std::string>& entries, int width,
+std::optional<size_t> PickDish(session::Program& p, const std::vector<std::string>& entries, int width,
                                const std::string& title, const std::string& help) {
   p.windows.Open(static_cast<int>(entries.size()), kPickTop, 0, width, false, "ze", kRow, kPickRows);
   const std::vector<std::string> helps(entries.size(), help);
@@ -77,7 +77,7 @@ std::optional<size_t> PickDish(program::Program& p, const std::vector<std::strin
 
 // Space: a marked dish onto the day, those on no day offered first, each group in the list's
 // order. True when the plan changed.
-bool PutDishOnDay(program::Program& p, const WeekRead& read, size_t day) {
+bool PutDishOnDay(session::Program& p, const WeekRead& read, size_t day) {
   std::vector<store::DishRow> marked = store::ReadMarkedRows(*p.table);
   if (marked.empty()) {
     p.msg.Acknowledge(Sj(u8"印のついた献立がありません."), kRow);
@@ -107,7 +107,7 @@ bool PutDishOnDay(program::Program& p, const WeekRead& read, size_t day) {
 
 // DEL: a dish off the day after a question, chosen first when the day holds several. True
 // when the plan changed.
-bool TakeDishOffDay(program::Program& p, const WeekRead& read, size_t day) {
+bool TakeDishOffDay(session::Program& p, const WeekRead& read, size_t day) {
   const std::vector<store::DishRow>& dishes = read.week.dishes[day];
   if (dishes.empty()) return false;
   size_t chosen = 0;
@@ -127,7 +127,7 @@ bool TakeDishOffDay(program::Program& p, const WeekRead& read, size_t day) {
 
 // F6 on today's row: every dish of the day cooked today, as F6 on the list records one, all
 // or none. True when something was written or refused (the list is then built again).
-bool CookTodaysDishes(program::Program& p, const WeekRead& read, const std::string& today) {
+bool CookTodaysDishes(session::Program& p, const WeekRead& read, const std::string& today) {
   const std::vector<store::DishRow>& dishes = read.week.dishes[0];
   if (dishes.empty()) return false;
   if (!p.msg.AskYesNo(Sj(u8"今日の献立を調理済みにしてもいいですか."), kRow)) return false;
@@ -139,7 +139,7 @@ bool CookTodaysDishes(program::Program& p, const WeekRead& read, const std::stri
 }
 
 // RET: the plan's seven days to a calendar file named in the export's prompt.
-void WriteCalendar(program::Program& p, std::string& typed, const WeekRead& read) {
+void WriteCalendar(session::Program& p, std::string& typed, const WeekRead& read) {
   const std::optional<TypedFile> file = AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.");
   if (!file) return;
   p.msg.ShowWait(Sj(u8"出力中"), kRow);
@@ -171,7 +171,7 @@ std::vector<std::string> WeekRows(std::string_view today, const std::vector<stor
   return rows;
 }
 
-void ShowWeekPlan(program::Program& p) {
+session::Outcome ShowWeekPlan(session::Program& p) {
   const std::string today = browse::FormatClock(p.con.Now()).first;
   const std::string help = Sj(u8"11SPC:献立を選ぶ  DEL:外す  INS:提案  F6:調理済み  RET:カレンダー出力  ESC:閉じる");
   const std::string help_other_days = Sj(u8"11SPC:献立を選ぶ  DEL:外す  INS:提案  RET:カレンダー出力  ESC:閉じる");
@@ -200,7 +200,7 @@ void ShowWeekPlan(program::Program& p) {
     if (ending == '6' && day == 0) changed |= CookTodaysDishes(p, read, today);
     if (ending == 'z') WriteCalendar(p, typed, read);
     if (ending == 'i') {
-      if (store::SuggestWeek(*p.table, p.conditions, today, program::kDishLimit) > 0) {
+      if (store::SuggestWeek(*p.table, p.conditions, today, session::kDishLimit) > 0) {
         changed = true;
       } else {
         // Until the next key, which then does what it does in the window.
@@ -212,6 +212,7 @@ void ShowWeekPlan(program::Program& p) {
   p.windows.Close();
   p.msg.ClearLines(kRow, kRow);
   if (changed) browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

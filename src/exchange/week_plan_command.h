@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 #include "store/plan.h"
 
 namespace exchange {
@@ -19,6 +20,6 @@ std::vector<std::string> WeekRows(std::string_view today, const std::vector<stor
 
 // The bar opens on today's row and stays on its day after every key. ESC leaves the screen as
 // it was; when the marks or dates changed the list rows are drawn again.
-void ShowWeekPlan(program::Program& p);
+session::Outcome ShowWeekPlan(session::Program& p);
 
 }  // namespace exchange

@@ -37,7 +37,7 @@ std::string Page(const std::string& name) {
 
 // The manual pages name the keys whose commands no menu reaches, as the tables have them.
 TEST(MenuTable, TheManualPagesNameTheCommandsOnNoMenu) {
-  std::set<void (*)(Program&)> on_menus;
+  std::set<session::Command> on_menus;
   for (int m = 1; m <= kMenus; ++m)
     for (const MenuEntry& e : MenuAt(m).entries) on_menus.insert(e.key.empty() ? e.command : FindBinding(e.key)->command);
   // Moving the cursor and opening the menus are no commands of their own.

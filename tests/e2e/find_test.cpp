@@ -59,6 +59,9 @@ TEST(Find, EachFoldingRoundTheEndNextAndPreviousAndNoMatch) {
       {R"("/xyz" <RET> <IDLE> <IDLE>)", 1, "見つかりません."},  // until a key comes
       {R"("/xyz" <RET> <DOWN>)", 2, "[↑][↓]"},       // which does what it always does
       {R"("/xyz" <RET> "n")", 1, "見つかりません."},
+      {R"("/xyz" <RET> "q")", 1, "[↑][↓]"},          // a key without a command ends it too
+      {R"("/xyz" <RET> <F2> <ESC>)", 1, "[↑][↓]"},   // as does a menu closed at once
+      {R"("/xyz" <RET> <F2> <RET> <ESC>)", 1, "[↑][↓]"},  // or one that ran an entry
       {R"("/豆腐" <ESC>)", 1, "[↑][↓]"},
       {R"("/豆腐" <ESC> "n")", 1, "[↑][↓]"},         // ESC looked for nothing, so n neither
   };

@@ -16,9 +16,9 @@
 #include "edit/entry_form.h"
 #include "edit/last_cooked.h"
 #include "support/dish_fixture.h"
+#include "support/key_console.h"
 #include "support/other_writer.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
 #include "tui/window.h"
 
 namespace edit {
@@ -64,7 +64,7 @@ TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
     const char* what;
     std::vector<std::string> keys;  // the other program writes at kOtherWrites; a last RET
                                     // acknowledges a refusal
-    std::function<void(program::Program&)> run;
+    std::function<void(session::Program&)> run;
     std::optional<std::string> row1_after;  // what a save leaves in row 1 (nullopt: deleted)
   };
   std::vector<std::string> modify = {key::Special(key::kClr), "X", kOtherWrites};
@@ -132,7 +132,7 @@ TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
   const std::string del = key::Special(key::kDel);
   struct Command {
     const char* what;
-    std::function<void(program::Program&)> run;
+    std::function<void(session::Program&)> run;
     std::vector<std::string> keys;  // a last RET acknowledges the refusal
     bool after_opening;             // the other program writes once the command has begun
   };
@@ -175,8 +175,9 @@ TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
       EXPECT_FALSE(l.con.keys_left());
       // The list is built anew from the table, the cursor on a dish the table holds.
       EXPECT_EQ(l.p.list.count(), static_cast<int>(l.Read().size()));
-      ASSERT_TRUE(l.p.current);
-      EXPECT_EQ(l.p.current->dish.number, l.p.list.current_number());
+      l.p.table->FindByNumber(l.p.list.current_number());
+      ASSERT_FALSE(l.p.table->AtEnd());
+      EXPECT_EQ(l.p.table->Read().mizoran, l.p.detail.name);
     }
   }
 }

@@ -34,7 +34,7 @@ struct Session {
   explicit Session(std::vector<tui::ScriptStep> steps) : con(std::move(steps), std::nullopt, false, out) {}
   std::ostringstream out;
   tui::ScriptConsole con;
-  program::Program p{con};
+  session::Program p{con};
   // The snapshots taken, as UTF-8 text.
   std::string Shown() const { return out.str(); }
 };
@@ -48,7 +48,7 @@ class CsvCommandTest : public ::testing::Test {
   }
 
   // Runs the command with these keys; the keys must be enough for it to end.
-  std::unique_ptr<Session> Run(void (*command)(program::Program&), const std::string& keys) {
+  std::unique_ptr<Session> Run(session::Command command, const std::string& keys) {
     std::vector<tui::ScriptStep> steps;
     std::string error;
     EXPECT_TRUE(tui::ParseScript(keys, steps, error)) << error;
@@ -213,7 +213,7 @@ TEST_F(CsvCommandTest, ImportAddsTheDishesOrNoneAndGoesToTheLastEntry) {
   dir_.Write("MIZORAN.CSV", Sj(u8"肉じゃが,和食,,24,40,450,261201,,,,,,,甘め") + "\r\n" +
                                 "\"x,y\",soup,,,,,,,,,,,,\r\n\x1A");
   const auto good = Run(ImportCsv, "<RET> <ESC>");  // ESC: the new genres stay out of the list
-  const program::Program& p = good->p;
+  const session::Program& p = good->p;
   EXPECT_EQ(p.record_count, 4);
   EXPECT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59}));
   EXPECT_EQ(p.current_entry(), 4);
@@ -227,7 +227,7 @@ TEST_F(CsvCommandTest, ImportAddsTheDishesOrNoneAndGoesToTheLastEntry) {
 TEST_F(CsvCommandTest, ImportReadsLinesEndedByACarriageReturnAlone) {
   dir_.Write("CR.CSV", "a,,,1,2,3,,,,,,,,m\rb,,,4,5,6,,,,,,,,n\r");
   const auto s = Run(ImportCsv, "<CLR> \"CR.CSV\" <RET>");
-  const program::Program& p = s->p;
+  const session::Program& p = s->p;
   ASSERT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59})) << s->Shown();
   p.table->FindByNumber(59);
   const store::Dish b = p.table->Read();

@@ -14,10 +14,10 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "program/program.h"
+#include "session/program.h"
 #include "support/dish_fixture.h"
+#include "support/key_console.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
 #include "tui/window.h"
 
 namespace testing_support {
@@ -87,7 +87,7 @@ class OtherWriterLedger {
 
   TempDir dir{true};  // the master lists are read from the current folder
   OtherWriterConsole con;
-  program::Program p{con};
+  session::Program p{con};
 
  private:
   std::string path_ = dir.File("MIZORAN.MIZ");

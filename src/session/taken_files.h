@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/program.h"
 
-namespace program {
+namespace session {
 
 enum class Taken {
   kOpenDatabase,   // the dish database in use
@@ -41,4 +41,4 @@ std::optional<Taken> TakenAs(const Program& p, const std::string& host_path);
 // (Shift-JIS): " は材料の一覧ファイルです." and so on.
 const std::string& RefusalOf(Taken what);
 
-}  // namespace program
+}  // namespace session

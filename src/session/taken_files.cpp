@@ -1,4 +1,4 @@
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "store/typed_name.h"
 #include "text/sjis.h"
 
-namespace program {
+namespace session {
 
 std::vector<TakenFile> TakenFiles(const Program& p) {
   const config::Settings& s = p.settings;
@@ -52,4 +52,4 @@ const std::string& RefusalOf(Taken what) {
   return Sj(u8" は材料の一覧ファイルです.");
 }
 
-}  // namespace program
+}  // namespace session

@@ -14,6 +14,7 @@
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "store/run_lock.h"
+#include "text/readings.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
 #include "tui/window.h"
@@ -76,6 +77,8 @@ struct Program {
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
+  text::Readings readings;  // how the dishes' texts read, made by the finds that need them
+  bool told_no_dictionary = false;  // a find has said that kanji cannot be found by reading
   // Row 24 shows a notice until the next key: the frame's redraws leave the row alone meanwhile.
   bool hold_message_line = false;
   FepState fep;

@@ -1,6 +1,7 @@
 #include "store/dish_find.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "text/find_key.h"
 
@@ -30,9 +31,12 @@ void AppendDishKey(std::u32string& out, const Dish& d) {
   });
 }
 
-std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
+std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key, text::Readings* readings) {
   std::vector<int> found;
   if (key.empty()) return found;
+  std::optional<text::ReadingFind> by_reading;
+  if (readings != nullptr) by_reading.emplace(*readings, key);
+  const bool read = by_reading && by_reading->active();
   // Numbers are 16-bit: one flag each says the number's first record has been seen.
   std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
   const text::FindFilter filter(key);
@@ -51,10 +55,15 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key) {
     // the end of each text does for its key.
     raw.clear();
     ForEachText(d, [&raw](std::string_view t) { (raw += t) += '\n'; });
-    if (!filter.MayHold(raw)) return;
-    texts.clear();
-    AppendDishKey(texts, d);
-    if (texts.find(key) != std::u32string::npos) found.push_back(d.number);
+    bool holds = false;
+    if (filter.MayHold(raw)) {
+      texts.clear();
+      AppendDishKey(texts, d);
+      holds = texts.find(key) != std::u32string::npos;
+    }
+    // Each text is read apart, as the screen shows it apart.
+    if (!holds && read) ForEachText(d, [&](std::string_view t) { holds = holds || by_reading->Holds(t); });
+    if (holds) found.push_back(d.number);
   });
   std::sort(found.begin(), found.end());
   return found;

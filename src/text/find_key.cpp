@@ -91,11 +91,15 @@ const FoldTables& Tables() {
 
 }  // namespace
 
-void AppendFindKey(std::u32string& out, std::string_view sjis) {
+namespace {
+
+// The key of a text, or with trim false the codes of all its characters, blanks at either end
+// too (a piece of a text's reading).
+void AppendCodes(std::u32string& out, std::string_view sjis, bool trim) {
   const FoldTables& t = Tables();
   // Fields come padded with blanks: the padding is dropped before any of it is folded (0x20
   // is never a trail byte).
-  while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
+  while (trim && !sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
   // Written through a pointer into room for one code a byte, the most a text can need.
   const size_t start = out.size();
   out.resize(start + sjis.size());
@@ -115,7 +119,7 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
       c = sjis::IsLead(b) ? U' ' : t.single[b];
       ++i;
     }
-    if (c == U' ' && w == first) continue;  // a blank before the text
+    if (trim && c == U' ' && w == first) continue;  // a blank before the text
     if ((c == kVoicedMark || c == kSemiVoicedMark) && w != first) {
       const char32_t joined = c == kVoicedMark ? Voiced(w[-1]) : SemiVoiced(w[-1]);
       if (joined != 0) {
@@ -125,9 +129,15 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
     }
     *w++ = c;
   }
-  while (w != first && w[-1] == U' ') --w;  // a full-width one after it
+  while (trim && w != first && w[-1] == U' ') --w;  // a full-width one after it
   out.resize(static_cast<size_t>(w - out.data()));
 }
+
+}  // namespace
+
+void AppendFindKey(std::u32string& out, std::string_view sjis) { AppendCodes(out, sjis, true); }
+
+void AppendFolded(std::u32string& out, std::string_view sjis) { AppendCodes(out, sjis, false); }
 
 namespace {
 

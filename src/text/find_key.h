@@ -22,6 +22,8 @@ namespace text {
 std::u32string FindKey(std::string_view sjis);
 // Appends the key of a text to out. The ﾞ and ﾟ join only within the text appended.
 void AppendFindKey(std::u32string& out, std::string_view sjis);
+// The same for a piece of a text: every character's code, blanks at either end too.
+void AppendFolded(std::u32string& out, std::string_view sjis);
 
 // A first look at a text before its key is made: does it hold, as whole characters, a
 // character that folds to each of a few codes of the key? Byte searches, so most texts that

@@ -50,6 +50,7 @@ std::span<const KeyBinding> KeyTable() {
       {key::Special(key::kDel), Held::kNone, browse::DeleteDish, true, u8"Delete", u8"献立の削除"},
       {key::Special(key::kClr), Held::kNone, browse::SortAndRenumber, true, u8"Home", u8"整列と番号の振り直し"},
       {key::Special(key::kHelp), Held::kNone, ShowKeyList, true, u8"End", u8"キーの一覧（この画面）"},
+      {"?", Held::kNone, ShowKeyList, true, u8"?", u8"キーの一覧（End と同じ）"},
       {"K", Held::kNone, edit::SetNameCondition, true, u8"K", u8"献立名の表示条件"},
       {"J", Held::kNone, edit::SetJanruCondition, true, u8"J", u8"ジャンルの表示条件"},
       {"B", Held::kNone, edit::SetBookCondition, true, u8"B", u8"ブックの表示条件"},

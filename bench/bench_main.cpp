@@ -453,6 +453,7 @@ int main(int argc, char** argv) {
         {"sort and renumber with the history", bench::RenumberWithHistory},
         {"F8 shopping list", bench::ShoppingList},
         {"find", bench::Find},
+        {"find memory", bench::FindMemory},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
     const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys},

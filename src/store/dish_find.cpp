@@ -40,6 +40,12 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key, text:
   // Numbers are 16-bit: one flag each says the number's first record has been seen.
   std::vector<bool> seen(static_cast<size_t>(kMaxInt - kMinInt + 1));
   const text::FindFilter filter(key);
+  bool filtering = true;
+  size_t looked = 0, passed = 0;
+  // A key longer than the field (only a caller other than the find has one) is matched in the
+  // dish's key.
+  std::optional<text::LetterKey> letters;
+  if (key.size() <= text::kMaxReadingKey) letters.emplace(key);
   std::string raw;
   std::u32string texts;
   // The file order reads each page of the table once; the texts of a dish are folded once,
@@ -51,12 +57,21 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key, text:
     std::vector<bool>::reference first = seen[static_cast<size_t>(d.number - kMinInt)];
     if (first) return;
     first = true;
-    // The texts as one for the first look; a line feed between two ends any character, as
-    // the end of each text does for its key.
-    raw.clear();
-    ForEachText(d, [&raw](std::string_view t) { (raw += t) += '\n'; });
-    bool holds = false;
-    if (filter.MayHold(raw)) {
+    bool holds = false, may_hold = true;
+    if (filtering) {
+      // The texts as one for the first look; a line feed between two ends any character, as
+      // the end of each text does for its key.
+      raw.clear();
+      ForEachText(d, [&raw](std::string_view t) { (raw += t) += '\n'; });
+      may_hold = filter.MayHold(raw);
+      passed += may_hold;
+      // The first look pays where it turns most dishes away: where most of the first ones
+      // pass it, the rest go without it.
+      if (++looked == 256 && passed * 2 > looked) filtering = false;
+    }
+    if (may_hold && letters) {
+      ForEachText(d, [&](std::string_view t) { holds = holds || letters->HeldBy(t); });
+    } else if (may_hold) {
       texts.clear();
       AppendDishKey(texts, d);
       holds = texts.find(key) != std::u32string::npos;

@@ -1,7 +1,7 @@
 # Entry points for people: `make run` and `make test`. CMake does the building.
 
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev libncurses-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 \
+            libgtest-dev libgmock-dev tmux sqlite3 \
             man-db groff-base dpkg-dev libical-dev libkakasi2-dev kakasi-dic
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts bansan; DESTDIR is put in front of it (for packagers).

@@ -76,7 +76,11 @@ void FindMemory(const Setup& s);
 // bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.
 void PickListKeys(const Setup& s);
 void MenuKeys(const Setup& s);
-// bench_week.cpp: F8's shopping list of 100 marked dishes.
+// F8's window: bytes and rows per Shift+Down that moves an ingredient.
+void ShoppingMoveKeys(const Setup& s);
+// bench_week.cpp: F8's shopping list of 100 marked dishes; its memory with every dish of
+// 9,999 and of 32,767 marked.
 void ShoppingList(const Setup& s);
+void ShoppingListMemory(const Setup& s);
 
 }  // namespace bench

@@ -451,13 +451,14 @@ int main(int argc, char** argv) {
         {"CSV import", bench::CsvImport}, {"pick list keys", bench::PickListKeys},
         {"F5 and back", bench::LongestAgoOrder}, {"version-1 start-up", bench::Migration},
         {"sort and renumber with the history", bench::RenumberWithHistory},
-        {"F8 shopping list", bench::ShoppingList},
+        {"F8 shopping list", bench::ShoppingList}, {"F8 move", bench::ShoppingMoveKeys},
         {"find", bench::Find},
         {"find memory", bench::FindMemory},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
     const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys},
-                           {"CSV import memory", bench::CsvImportMemory}};
+                           {"CSV import memory", bench::CsvImportMemory},
+                           {"F8 memory", bench::ShoppingListMemory}};
     for (size_t d = 0; d < data.size(); ++d) {
       s.data = data[d].name;
       s.db = data[d].db;

@@ -11,9 +11,11 @@
 #include <stdexcept>
 
 #include "bench.h"
+#include "store/dish_table.h"
+#include "store/shopping_list.h"
+#include "store/table_sql.h"
 #include "text/sjis.h"
 #include "text/text.h"
-#include "vt_screen.h"
 
 namespace bench {
 namespace {
@@ -24,6 +26,8 @@ using text::sjis::Sj;
 constexpr const char* kDown = "\033OB";
 constexpr const char* kF1 = "\033OP";
 constexpr const char* kPageDown = "\033[6~";  // ROLL UP
+constexpr const char* kF8 = "\033[19~";
+constexpr const char* kShiftDown = "\033[1;2B";
 
 // A window as the pick list lays it out: its title bar row, its list rows and its entries.
 struct Geometry {
@@ -220,6 +224,47 @@ void MenuKeys(const Setup& s) {
   const bool kept = opening.extra.empty() && moving.extra.empty();
   Report(s, Format("menu F1 (target: no row written that does not change): opening %zu bytes, ", open.bytes) +
                 opening.Rows() + Format("; down %.1f bytes/key, ", moving.PerKey()) + moving.Rows(),
+         kept);
+}
+
+// F8's window over a hundred marked dishes: Shift+↓ moves the highlighted ingredient down one
+// place, down the page; each key must write only the two rows that change places (with the bar
+// and the scroll marker), never the frame or the screen behind the window.
+void ShoppingMoveKeys(const Setup& s) {
+  constexpr int kMarked = 100;
+  const std::string folder = RunFolder(s, "shop-move");
+  std::vector<store::ShoppingRow> shopping;
+  {
+    store::DishTable table(folder + "/MIZORAN.MIZ");
+    store::TableSql mark(table, "INSERT INTO MARKED (NUMBER) VALUES (?1)");
+    for (int i = 0; i < kMarked; ++i) mark.Bind(1, 1 + i * (kDishes / kMarked)).Run();
+    shopping = store::ShoppingRows(table, store::TallyMarkedDishes(table), {});
+  }
+  const size_t count = shopping.size();
+  if (count < 2) throw std::runtime_error("the marked dishes have fewer than two ingredients");
+  PtySession t(s.bansan, folder, kRows, kCols);
+  AwaitListScreen(t);
+  t.KeepOutput(true);
+  const int rows = static_cast<int>(std::min<size_t>(count, 12));
+  const Geometry g{4, rows, static_cast<int>(count), 24};
+  const KeyOutput open = Press(t, kF8);
+  if (!RowHolds(t, g.top, Sj(u8"[買い物]"))) throw std::runtime_error("F8 showed no window; row 4: \"" + t.screen().RowText(4) + "\"");
+  KeyRun moves;
+  for (int k = 1; k < rows; ++k) moves.Add(Press(t, kShiftDown), g.ChangedByDown(k, k));
+  // The first ingredient went down the page: the one below it now stands first.
+  if (!RowHolds(t, g.top + 1, shopping[1].name) || !RowHolds(t, g.top + rows, shopping[0].name))
+    throw std::runtime_error("Shift+Down did not move the first ingredient down the page; row 5: \"" +
+                             t.screen().RowText(g.top + 1) + "\"");
+  t.Send("\033");  // ESC closes the window
+  t.Settle(300, 3000);
+  EndCleanly(t, {});
+
+  const double two_rows = 2.0 * static_cast<double>(open.bytes) / static_cast<double>(std::max<size_t>(1, open.rows.size()));
+  const bool kept = moves.extra.empty() && moves.PerKey() <= two_rows;
+  Report(s, Format("F8 move of one row (Shift+Down, %zu ingredients in %d rows): %.1f bytes/key vs 2 rows as F8 drew "
+                   "them %.0f bytes = %.2fx (target <= 1x, and no row written outside the window's that change), ",
+                   count, rows, moves.PerKey(), two_rows, moves.PerKey() / two_rows) +
+                moves.Rows(),
          kept);
 }
 

@@ -51,19 +51,33 @@ store::Dish Japanese(int n) {
   return d;
 }
 
+// Every field at its full width and six ingredients of every width, each dish's own mix: a
+// ledger that grew for years, for the memory figures.
+store::Dish Full(int n) {
+  store::Dish d;
+  d.number = n;
+  d.mizoran = FullWidth(store::kNameWidth, Scatter(n, 97));
+  d.janru = FullWidth(store::kJanruWidth, n % 11);
+  d.book = FullWidth(store::kBookWidth, n % 13);
+  for (int i = 1; i <= store::kIngredients; ++i)
+    d.SetIngredient(i, FullWidth(1 + (n * 7 + i) % store::kIngredientWidth, n + i));
+  d.memo = FullWidth(store::kMemoWidth, n);
+  return d;
+}
+
 }  // namespace
 
 void WriteDishes(const std::string& path, const std::string& style, int n) {
-  if (style != "ascii" && style != "full-width") throw std::invalid_argument("no data set " + style);
+  if (style != "ascii" && style != "full-width" && style != "full") throw std::invalid_argument("no data set " + style);
   store::DishTable::Create(path);
   store::DishTable table(path);
   store::DishTable::Transaction work(table);
   for (int i = 1; i <= n; ++i) {
-    store::Dish d = style == "ascii" ? Ascii(i) : Japanese(i);
+    store::Dish d = style == "ascii" ? Ascii(i) : style == "full" ? Full(i) : Japanese(i);
     d.page = (i * 13) % 300 + 1;
     d.jikan = (i * 5) % 90 + 10;
     d.cal = (i * 37) % 900 + 100;
-    d.hizuke = i % 3 == 0 ? "      " : "2612" + text::ZeroPad(i % 28 + 1, 2);
+    d.hizuke = i % 3 == 0 && style != "full" ? "      " : "2612" + text::ZeroPad(i % 28 + 1, 2);
     table.Insert(d);
   }
   work.Commit();

@@ -12,7 +12,8 @@ struct DataSet {
   std::string db;  // the database file, made once and never changed afterwards
 };
 
-// Writes a dish database of n dishes in the style named ("ascii" or "full-width") to path.
+// Writes a dish database of n dishes in the style named ("ascii", "full-width", or "full":
+// every field at its width and six ingredients each) to path.
 // Numbers run 1 to n; the names are not in number order, so renumbering has work to do.
 void WriteDishes(const std::string& path, const std::string& style, int n);
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace bench {
+
+using testing_support::VtScreen;
 
 class PtySession {
  public:

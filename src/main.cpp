@@ -56,9 +56,9 @@ int Finish(int status) {
   return status != 0 ? status : 1;
 }
 
-int Main(int argc, char** argv) {
-  Options opt;
-  std::vector<std::string> args(argv + 1, argv + argc);
+// The options of the command line, or the exit status when they end the run at once
+// (--help, --version, a mistake).
+std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& opt) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -86,39 +86,51 @@ int Main(int argc, char** argv) {
   }
   if (!opt.script_file && (opt.clock || opt.colours))
     return UsageError("--clock と --colours は --script と一緒に使います");
+  return std::nullopt;
+}
 
-  std::optional<std::string> db_argument;
-  if (opt.db_file) {
-    db_argument = text::sjis::FromUtf8(*opt.db_file);
-    if (!db_argument) return UsageError(*opt.db_file + ": シフトJISで表せない文字を含む名前です");
-    // A line end in the name would add a line to the configuration, a NUL cut the name short.
-    if (!text::Trim(*db_argument).empty()) {
-      if (store::Status name = store::CheckName(*db_argument); !name.ok())
-        return UsageError(text::sjis::ToUtf8(name.message()));
-    }
+// The database named on the command line in Shift-JIS, as a configuration line would hold
+// it, or the exit status of a name that cannot be one.
+std::optional<int> ReadDbArgument(const Options& opt, std::optional<std::string>& db_argument) {
+  if (!opt.db_file) return std::nullopt;
+  db_argument = text::sjis::FromUtf8(*opt.db_file);
+  if (!db_argument) return UsageError(*opt.db_file + ": シフトJISで表せない文字を含む名前です");
+  // A line end in the name would add a line to the configuration, a NUL cut the name short.
+  if (!text::Trim(*db_argument).empty()) {
+    if (store::Status name = store::CheckName(*db_argument); !name.ok())
+      return UsageError(text::sjis::ToUtf8(name.message()));
   }
+  return std::nullopt;
+}
 
-  std::optional<tui::ScriptText> script_text;
-  std::optional<tui::DateTime> clock;
-  if (opt.script_file) {
-    std::string text;
-    // A pipe is a fine source of keys; a folder is not.
-    if (store::Status read = store::ReadFile(*opt.script_file, text, kMaxScript, true); !read.ok()) {
-      std::cerr << "bansan: " << text::sjis::ToUtf8(read.message()) << "\n";
-      return 2;
-    }
-    std::string error;
-    if (!tui::CheckScript(text, error)) {
-      std::cerr << "bansan: " << *opt.script_file << ": " << error << "\n";
-      return 2;
-    }
-    script_text.emplace(std::move(text));
-    if (opt.clock) {
-      clock = tui::ParseDateTime(*opt.clock);
-      if (!clock) return UsageError("--clock は \"YYYY-MM-DD HH:MM:SS\" の形で指定します");
-    }
+// The key script and its clock, checked whole before anything runs, or the exit status of
+// one that cannot be run.
+std::optional<int> ReadScript(const Options& opt, std::optional<tui::ScriptText>& script_text,
+                              std::optional<tui::DateTime>& clock) {
+  if (!opt.script_file) return std::nullopt;
+  std::string text;
+  // A pipe is a fine source of keys; a folder is not.
+  if (store::Status read = store::ReadFile(*opt.script_file, text, kMaxScript, true); !read.ok()) {
+    std::cerr << "bansan: " << text::sjis::ToUtf8(read.message()) << "\n";
+    return 2;
   }
+  std::string error;
+  if (!tui::CheckScript(text, error)) {
+    std::cerr << "bansan: " << *opt.script_file << ": " << error << "\n";
+    return 2;
+  }
+  script_text.emplace(std::move(text));
+  if (opt.clock) {
+    clock = tui::ParseDateTime(*opt.clock);
+    if (!clock) return UsageError("--clock は \"YYYY-MM-DD HH:MM:SS\" の形で指定します");
+  }
+  return std::nullopt;
+}
 
+// The run itself, on the terminal or (with a script) on the script console, with the folder
+// locked; the one place where the store's, the arrays' and the input's errors end it.
+int RunProgram(std::optional<tui::ScriptText> script_text, std::optional<tui::DateTime> clock, bool colours,
+               const std::optional<std::string>& db_argument) {
   int status = 0;
   store::RunLock folder_lock;  // held until the process ends
   std::string exit_error;
@@ -127,8 +139,7 @@ int Main(int argc, char** argv) {
     std::unique_ptr<tui::Console> console;
     tui::ScriptConsole* script = nullptr;
     if (script_text) {
-      auto s = std::make_unique<tui::ScriptConsole>(std::move(*script_text), clock, opt.colours,
-                                                    std::cout);
+      auto s = std::make_unique<tui::ScriptConsole>(std::move(*script_text), clock, colours, std::cout);
       script = s.get();
       console = std::move(s);
     } else {
@@ -158,6 +169,17 @@ int Main(int argc, char** argv) {
   // Said once the terminal is back, as the screen that showed it is gone.
   if (!exit_error.empty()) std::cerr << "bansan: " << exit_error << "\n";
   return Finish(status);
+}
+
+int Main(int argc, char** argv) {
+  Options opt;
+  if (const auto ended = ReadOptions(std::vector<std::string>(argv + 1, argv + argc), opt)) return *ended;
+  std::optional<std::string> db_argument;
+  if (const auto ended = ReadDbArgument(opt, db_argument)) return *ended;
+  std::optional<tui::ScriptText> script_text;
+  std::optional<tui::DateTime> clock;
+  if (const auto ended = ReadScript(opt, script_text, clock)) return *ended;
+  return RunProgram(std::move(script_text), clock, opt.colours, db_argument);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "edit/conditions.h"
 #include "edit/cooking_history.h"
 #include "edit/entry_form.h"
+#include "edit/last_cooked.h"
 #include "exchange/shopping_command.h"
 #include "tui/keys.h"
 
@@ -55,10 +56,12 @@ std::span<const KeyBinding> KeyTable() {
       {"J", Held::kNone, edit::SetJanruCondition, true, u8"J", u8"ジャンルの表示条件"},
       {"B", Held::kNone, edit::SetBookCondition, true, u8"B", u8"ブックの表示条件"},
       {"Z", Held::kNone, edit::SetZairyouCondition, true, u8"Z", u8"材料の表示条件"},
+      {"M", Held::kNone, edit::SetMarkedCondition, true, u8"M", u8"印のついた献立のみ表示"},
       {"k", Held::kNone, edit::ClearNameCondition, true, u8"k", u8"献立名の条件を解除"},
       {"j", Held::kNone, edit::ClearJanruCondition, true, u8"j", u8"ジャンルの条件を解除"},
       {"b", Held::kNone, edit::ClearBookCondition, true, u8"b", u8"ブックの条件を解除"},
       {"z", Held::kNone, edit::ClearZairyouCondition, true, u8"z", u8"材料の条件を解除"},
+      {"m", Held::kNone, edit::ClearMarkedCondition, true, u8"m", u8"印のみの条件を解除"},
       {"a", Held::kNone, edit::ClearAllConditions, true, u8"a", u8"すべての条件を解除"},
       {"/", Held::kNone, edit::FindCommand, true, u8"/", u8"献立を探す（献立名・ジャンル・ブック・材料・備考）"},
       {"n", Held::kNone, edit::FindNext, true, u8"n", u8"次の献立を探す"},

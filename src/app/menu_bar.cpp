@@ -87,7 +87,7 @@ void DrawMenuBar(Program& p) {
   p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
   for (int m = 1; m <= kMenus; ++m) p.con.Print("  " + MenuTitle(m));
   p.con.Print(" ");
-  browse::DrawOrderMark(p);
+  browse::DrawListMarks(p);
 }
 
 void MarkMenuBar(Program& p, int menu) {

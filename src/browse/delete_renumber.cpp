@@ -14,10 +14,10 @@ using text::sjis::Sj;
 
 void DeleteDish(program::Program& p) {
   if (p.list.empty()) return;
-  // The dish asked about is the one deleted, by its row: another program may renumber or
-  // delete it while the question waits.
-  const std::optional<store::DishRow> shown = browse::RefreshCurrentDish(p);
-  if (!shown) return;  // gone already; the list has been built again
+  // The dish asked about is the one on the screen, deleted by its row: another program may
+  // renumber or delete it while the question waits.
+  const std::optional<store::DishRow> shown = browse::DishUnderCursor(p);
+  if (!shown) return;  // changed or gone already; the list has been built again
   if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
   bool deleted = false;
   {

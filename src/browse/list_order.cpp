@@ -12,16 +12,19 @@ void SwitchListOrder(program::Program& p) {
   p.order = p.order == store::ListOrder::kNumber ? store::ListOrder::kLongestAgo : store::ListOrder::kNumber;
   BuildDishList(p, 24);
   p.list.FirstPage();
-  DrawOrderMark(p);
+  DrawListMarks(p);
   DrawListRows(p);
 }
 
-void DrawOrderMark(program::Program& p) {
-  const std::string& mark = Sj(u8"ご無沙汰順");
-  constexpr int kLastColumn = 79;
+void DrawListMarks(program::Program& p) {
+  auto mark = [&](std::u8string_view text, int last_column, bool on) {
+    const std::string& shown = Sj(text);
+    p.con.Locate(1, last_column - static_cast<int>(shown.size()) + 1);
+    p.con.Print(on ? shown : std::string(shown.size(), ' '));
+  };
   p.con.Colour(p.palette.slot[7], p.palette.slot[0]);
-  p.con.Locate(1, kLastColumn - static_cast<int>(mark.size()) + 1);
-  p.con.Print(p.order == store::ListOrder::kLongestAgo ? mark : std::string(mark.size(), ' '));
+  mark(u8"印のみ", 67, p.conditions.marked_only);
+  mark(u8"ご無沙汰順", 79, p.order == store::ListOrder::kLongestAgo);
 }
 
 }  // namespace browse

@@ -1,5 +1,6 @@
 // The two orders of the list screen: number order, and the ご無沙汰 order (the dishes not
-// cooked for longest first). F5 switches between them; row 1 says when the second is on.
+// cooked for longest first). F5 switches between them; row 1 says when the second is on, and
+// when only the marked dishes are listed.
 #pragma once
 
 #include "program/program.h"
@@ -10,8 +11,9 @@ namespace browse {
 // dish, and shows or takes away the order's mark on row 1.
 void SwitchListOrder(program::Program& p);
 
-// Row 1's columns 70-79: `ご無沙汰順` in the menu bar's colours while that order is on,
-// blanks otherwise. The menu bar draws it with itself.
-void DrawOrderMark(program::Program& p);
+// Row 1's marks of how the list is chosen, in the menu bar's colours, each blanks while off:
+// `印のみ` in columns 62-67 while only the marked dishes are listed, `ご無沙汰順` in columns
+// 70-79 while that order is on. The menu bar draws them with itself.
+void DrawListMarks(program::Program& p);
 
 }  // namespace browse

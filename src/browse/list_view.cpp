@@ -43,8 +43,8 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
   return {date, time};
 }
 
-program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWidths& w) {
-  program::CurrentDish c;
+program::DetailFields DetailOf(const store::Dish* d, const program::FieldWidths& w) {
+  program::DetailFields c;
   if (d == nullptr) {
     c.name.assign(w.name, ' ');
     c.janru.assign(w.janru, ' ');
@@ -86,6 +86,7 @@ std::string ListLine(program::Program& p, const store::Dish& d) {
 // The bar of the dish under the cursor and, with kShow, its detail. False when it is gone.
 bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   shown.reset();
+  p.current.reset();
   if (!p.list.empty()) {
     p.UseIndex("Normal");
     shown = ReadEntry(p, p.current_entry());
@@ -94,9 +95,10 @@ bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRo
     p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
     p.con.Print(ListLine(p, shown->dish));
+    p.current = shown;
   }
   if (detail == Detail::kKeep) return true;
-  p.current = CurrentFields(shown ? &shown->dish : nullptr, p.widths);
+  p.detail = DetailOf(shown ? &shown->dish : nullptr, p.widths);
   DrawDetailArea(p);
   return true;
 }
@@ -143,8 +145,17 @@ void DrawListRows(program::Program& p, Detail detail) { DrawWholePage(p, detail)
 std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
   if (p.list.empty()) return std::nullopt;
   p.UseIndex("Normal");
-  if (std::optional<store::DishRow> d = ReadEntry(p, p.current_entry())) return d;
-  RebuildGone(p);
+  std::optional<store::DishRow> now = ReadEntry(p, p.current_entry());
+  if (!now) {
+    RebuildGone(p);
+  } else if (p.current && now->dish.number == p.current->dish.number &&
+             now->dish.mizoran == p.current->dish.mizoran) {
+    return now;
+  } else {
+    // Another program renumbered or renamed dishes since the list was drawn: the number
+    // under the cursor now belongs to another dish than the one on the screen.
+    RefuseChangedElsewhere(p);
+  }
   DrawWholePage(p, Detail::kShow);
   return std::nullopt;
 }
@@ -158,7 +169,7 @@ std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail det
 }
 
 void DrawDetailArea(program::Program& p) {
-  const program::CurrentDish& c = p.current;
+  const program::DetailFields& c = p.detail;
   const program::FieldWidths& w = p.widths;
   // Each field whole, so a lone lead byte at its end cannot swallow the "]" after it.
   auto field = [](const std::string& text, int width) { return text::FitWhole(text, width); };
@@ -277,13 +288,26 @@ void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Det
 
 void ToggleMark(program::Program& p) {
   if (p.list.empty()) return;
-  // A mark under a number no dish holds would fall to the next dish given that number.
-  if (!DishUnderCursor(p)) return;  // gone; the list has been built again
-  const int number = p.list.current_number();
-  if (store::IsMarked(*p.table, number))
-    store::Unmark(*p.table, number);
-  else
-    store::Mark(*p.table, number);
+  // A mark under a number no dish holds would fall to the next dish given that number, and
+  // one under a number another program gave to another dish would mark that dish.
+  const std::optional<store::DishRow> shown = DishUnderCursor(p);
+  if (!shown) return;  // changed or gone; the list has been built again
+  bool held = false;
+  {
+    store::DishTable::Transaction work(*p.table);
+    held = p.table->StillHolds(*shown);
+    const int number = shown->dish.number;
+    if (held && store::IsMarked(*p.table, number))
+      store::Unmark(*p.table, number);
+    else if (held)
+      store::Mark(*p.table, number);
+    work.Commit();
+  }
+  if (!held) {
+    RefuseChangedElsewhere(p);
+    DrawListRows(p);
+    return;
+  }
   // The row shows its new mark whether or not the cursor can move on; the detail area keeps
   // what it shows, which the mark does not change.
   RefreshCurrentDish(p, Detail::kKeep);

@@ -21,7 +21,7 @@ std::string FormatListLine(const store::Dish& d, bool marked = false);
 // hundredths (carrying into the minutes, hours and date).
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t);
 // The current-dish fields of a record (numbers right-aligned in their widths); blanks for none.
-program::CurrentDish CurrentFields(const store::Dish* d, const program::FieldWidths& w = {});
+program::DetailFields DetailOf(const store::Dish* d, const program::FieldWidths& w = {});
 
 // Whether drawing the dish under the cursor also shows it in the detail area and the
 // current-dish fields (kShow), or leaves them to an editor that is filling them (kKeep).
@@ -30,11 +30,14 @@ enum class Detail { kShow, kKeep };
 // A listed dish may be gone, deleted by another program. The functions below that read it
 // then say so, build the list again and draw it whole, and go on.
 void DrawListRows(program::Program& p, Detail detail = Detail::kShow);
-// The record under the list cursor with its row id, for a command that will write it;
-// nullopt for an empty list, and when it was gone (the list is then built and drawn again).
+// The dish under the list cursor as the table holds it now, with its row id, for a command
+// that will act on it; the screen is left as it is. nullopt for an empty list; also when the
+// number under the cursor no longer holds the number and name drawn (p.current): another
+// program renumbered, renamed or deleted dishes, which is said, and the list is built and
+// drawn again. The command then writes only while the row still holds them.
 std::optional<store::DishRow> DishUnderCursor(program::Program& p);
-// Shows the dish under the cursor as the bar and, with kShow, in the detail area and the
-// current-dish fields. Returns the record it showed; nullopt for an empty list, and when it
+// Shows the dish under the cursor as the bar and, with kShow, in the detail area (p.detail);
+// p.current becomes it. Returns the record it showed; nullopt for an empty list, and when it
 // was gone (the list is then built and drawn again, the cursor on another dish).
 std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail detail = Detail::kShow);
 void DrawDetailArea(program::Program& p);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "browse/build_dish_list.h"
+#include "browse/list_order.h"
 #include "browse/list_view.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
@@ -88,11 +89,26 @@ void ClearJanruCondition(program::Program& p) { ClearCondition(p, p.conditions.j
 void ClearBookCondition(program::Program& p) { ClearCondition(p, p.conditions.book); }
 void ClearZairyouCondition(program::Program& p) { ClearCondition(p, p.conditions.zairyou); }
 
-void ClearAllConditions(program::Program& p) {
-  store::Conditions& c = p.conditions;
-  if (c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) return;
-  c = store::Conditions{};
+void SetMarkedCondition(program::Program& p) {
+  p.conditions.marked_only = true;
   ApplyChangedCondition(p);
+  browse::DrawListMarks(p);
+  browse::DrawListRows(p);
+}
+
+void ClearMarkedCondition(program::Program& p) {
+  if (!p.conditions.marked_only) return;
+  p.conditions.marked_only = false;
+  ApplyChangedCondition(p);
+  browse::DrawListMarks(p);
+  browse::DrawListRows(p);
+}
+
+void ClearAllConditions(program::Program& p) {
+  if (!p.conditions.any()) return;
+  p.conditions = store::Conditions{};
+  ApplyChangedCondition(p);
+  browse::DrawListMarks(p);
   browse::DrawListRows(p);
 }
 

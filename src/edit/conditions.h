@@ -1,5 +1,6 @@
-// The commands that set and clear the four display conditions, where rows 17 and 18 show
-// them. Every change rebuilds the dish list and puts the list cursor on its first dish.
+// The commands that set and clear the display conditions: the four texts, which rows 17 and 18
+// show, and the marked dishes only, which row 1 shows. Every change rebuilds the dish list and
+// puts the list cursor on its first dish.
 // They live beside the master selection they choose genres, books and ingredients with.
 #pragma once
 
@@ -21,7 +22,12 @@ void ClearNameCondition(program::Program& p);
 void ClearJanruCondition(program::Program& p);
 void ClearBookCondition(program::Program& p);
 void ClearZairyouCondition(program::Program& p);
-// a: clears all four; nothing happens when all are off.
+// M: lists only the marked dishes (`印のみ` on row 1); again while on, builds the list anew
+// with the marks as they are now.
+void SetMarkedCondition(program::Program& p);
+// m: clears it; nothing at all happens when it is off already.
+void ClearMarkedCondition(program::Program& p);
+// a: clears all five; nothing happens when all are off.
 void ClearAllConditions(program::Program& p);
 
 }  // namespace edit

@@ -7,10 +7,8 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "edit/last_cooked.h"
 #include "store/cooked_day.h"
 #include "store/cooking_log.h"
-#include "store/marks.h"
 #include "tui/pick_list.h"
 #include "text/sjis.h"
 #include "text/text.h"
@@ -29,35 +27,13 @@ std::string Entry(const std::string& day) { return "   " + day + "   "; }
 
 }  // namespace
 
-void CookedToday(program::Program& p) {
-  if (p.list.empty()) return;
-  // The date goes to the row read here, and only while it is still this dish.
-  const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
-  if (!dish) return;  // gone; the list has been built again
-  const std::string today = store::HizukeOf(browse::FormatClock(p.con.Now()).first);
-  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), kRow)) return;
-  const store::Dish d = WithLastCooked(dish->dish, today);
-  bool written = false;
-  {
-    store::DishTable::Transaction work(*p.table);
-    written = p.table->UpdateRow(*dish, d);
-    if (written) {
-      store::CookingLog(*p.table).Add(d.number, d.hizuke);
-      store::Unmark(*p.table, d.number);
-    }
-    work.Commit();
-  }
-  if (!written) {
-    browse::RefuseChangedElsewhere(p);
-    browse::DrawListRows(p);
-    return;
-  }
-  browse::RefreshCurrentDish(p);
-}
-
 void ShowCookingHistory(program::Program& p) {
   if (p.list.empty()) return;
-  const int number = p.list.current_number();
+  // The dates shown are those of the dish on the screen, and a DEL takes one away only while
+  // the number under the cursor is still that dish's.
+  const std::optional<store::DishRow> opened = browse::DishUnderCursor(p);
+  if (!opened) return;  // changed or gone; the list has been built again
+  const int number = opened->dish.number;
   store::CookingLog log(*p.table);
   std::vector<std::string> days = log.Days(number);
   if (days.empty()) {
@@ -86,15 +62,19 @@ void ShowCookingHistory(program::Program& p) {
     at = r.index;
     const std::string day = days[static_cast<size_t>(r.index - 1)];
     const std::optional<store::DishRow> row = browse::DishUnderCursor(p);
-    if (!row) return;  // gone; the list has been built again
+    if (!row) return;  // changed or gone; the list has been built again
     store::Dish d = row->dish;
     bool refused = false;
     {
-      // The date leaves the history and HIZUKE together, or neither changes.
+      // The date leaves the history and HIZUKE together, or neither changes; both only while
+      // the row still is the dish whose dates are shown.
       store::DishTable::Transaction work(*p.table);
-      log.Remove(number, day);
-      days = log.Days(number);
-      if (store::CookedDay(d.hizuke) == day) {
+      refused = !p.table->StillHolds(*row);
+      if (!refused) {
+        log.Remove(number, day);
+        days = log.Days(number);
+      }
+      if (!refused && store::CookedDay(d.hizuke) == day) {
         // The last-cooked date goes back to the newest one left.
         d.hizuke = days.empty() ? std::string(store::kHizukeWidth, ' ') : store::HizukeOf(days.front());
         refused = !p.table->UpdateRow(*row, d);

@@ -8,6 +8,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "edit/form_step.h"
+#include "edit/last_cooked.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
 #include "program/busy_write.h"
@@ -61,7 +62,7 @@ const std::array<FieldSpec, kFields>& Fields() {
 
 // The current-dish field the form edits as field i.
 std::string& FieldText(Program& p, int i) {
-  program::CurrentDish& c = p.current;
+  program::DetailFields& c = p.detail;
   switch (i) {
     case kName: return c.name;
     case kJanru: return c.janru;
@@ -121,7 +122,7 @@ void ShowAccepted(Program& p, const FieldSpec& f, int field, const std::string& 
   p.con.Print(text);
   if (field == kJanru) {
     p.con.Locate(19, 72);
-    p.con.Print(p.current.hizuke);
+    p.con.Print(p.detail.hizuke);
   }
 }
 
@@ -142,7 +143,7 @@ bool Choose(Program& p, Pick pick, std::string& text) {
 }
 
 store::Dish BuildRecord(Program& p, int number, const Source& src) {
-  const program::CurrentDish& c = p.current;
+  const program::DetailFields& c = p.detail;
   store::Dish d;
   d.number = number;
   d.mizoran = c.name;
@@ -175,11 +176,11 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
               program::ListPosition remembered) {
   p.con.Colour(7);
   p.con.Locate(23, 7);
-  p.con.Print(p.current.memo);
+  p.con.Print(p.detail.memo);
   p.msg.ClearLines(24, 24);
-  RegisterUnknownJanru(p, p.current.janru);
-  RegisterUnknownBook(p, p.current.book);
-  RegisterUnknownZairyou(p, p.current.zairyou);
+  RegisterUnknownJanru(p, p.detail.janru);
+  RegisterUnknownBook(p, p.detail.book);
+  RegisterUnknownZairyou(p, p.detail.zairyou);
   p.msg.ClearLines(24, 24);
 
   if (mode == EntryMode::kNew) {
@@ -200,10 +201,11 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
     browse::DrawListRows(p);
   } else {
     p.list = program::ListCursor(p.list.numbers(), remembered);
-    bool written = true;
-    const store::Dish d = BuildRecord(p, target->dish.number, src);
-    if (program::WriteOrAskAgain(p, [&] { written = p.table->UpdateRow(*target, d); }) && !written)
-      browse::RefuseChangedElsewhere(p);
+    // The date the ← copy brought in joins the dish's history as the new dish's does.
+    const store::CookedEntry entry{.read = *target,
+                                   .record = BuildRecord(p, target->dish.number, src),
+                                   .only_a_new_date = true};
+    WriteCooked(p, {&entry, 1});
     p.record_count = p.table->Count();
   }
 }
@@ -217,12 +219,12 @@ bool EnterOneDish(Program& p, EntryMode mode) {
   // save or the ← copy brings into the fields.
   std::optional<store::DishRow> target;
   if (mode == EntryMode::kNew) {
-    p.current = browse::CurrentFields(nullptr, p.widths);
+    p.detail = browse::DetailOf(nullptr, p.widths);
   } else {
     target = browse::DishUnderCursor(p);
     if (!target) return false;  // gone; the list has been built again
     // The fields of this read, so what is saved is what was read and then edited.
-    p.current = browse::CurrentFields(&target->dish, p.widths);
+    p.detail = browse::DetailOf(&target->dish, p.widths);
     src.Set(target->dish);
   }
   browse::DrawDetailArea(p);

@@ -5,7 +5,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "program/busy_write.h"
-#include "store/cooking_log.h"
+#include "store/cooked_day.h"
 #include "tui/numeric_editor.h"
 #include "text/sjis.h"
 
@@ -20,36 +20,52 @@ store::Dish WithLastCooked(store::Dish stored, const std::string& hizuke) {
   return stored;
 }
 
+CookedWrite WriteCooked(program::Program& p, std::span<const store::CookedEntry> entries) {
+  bool written = false;
+  if (!program::WriteOrAskAgain(p, [&] { written = store::RecordCooked(*p.table, entries); }))
+    return CookedWrite::kGivenUp;
+  if (written) return CookedWrite::kWritten;
+  browse::RefuseChangedElsewhere(p);
+  return CookedWrite::kRefused;
+}
+
 void EnterLastCooked(program::Program& p) {
   if (p.list.empty()) return;
-  // The date goes to the row read here, and only while it is still this dish: another
-  // program may renumber or delete dishes while the date is typed.
+  // The dish on the screen, read again: shown, edited and written from this one read, and
+  // written only while its row still holds the number and name drawn.
   const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
-  if (!dish) return;  // gone; the list has been built again
+  if (!dish) return;  // changed or gone; the list has been built again
   constexpr int kRow = 19, kCol = 72;
+  std::string date = dish->dish.hizuke;
   p.con.Colour(7);
   p.con.Locate(kRow, kCol);
-  p.con.Print(p.current.hizuke);
+  p.con.Print(date);
   p.msg.ShowMessage(Sj(u8"10 最後に調理した日付を入力します. YYMMDD形式"), 24, p.palette.slot[7],
                     p.palette.slot[4]);
 
-  std::string date = p.current.hizuke;
   const tui::Field field{kRow, kCol, p.widths.hizuke, 0, 6};
   const char ending = tui::EditNumber(p.con, field, date, "zeuodpntlh");
   p.con.ShowCursor(false);
   if (ending != 'e') {
-    const store::Dish d = WithLastCooked(dish->dish, date);
-    bool written = true;
-    const bool done = program::WriteOrAskAgain(p, [&] {
-      store::DishTable::Transaction work(*p.table);
-      written = p.table->UpdateRow(*dish, d);
-      if (written) store::CookingLog(*p.table).Add(d.number, d.hizuke);
-      work.Commit();
-    });
-    if (done && !written) browse::RefuseChangedElsewhere(p);
+    const store::CookedEntry entry{.read = *dish, .record = WithLastCooked(dish->dish, date)};
+    WriteCooked(p, {&entry, 1});
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);
+}
+
+void CookedToday(program::Program& p) {
+  if (p.list.empty()) return;
+  const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
+  if (!dish) return;  // changed or gone; the list has been built again
+  const std::string today = store::HizukeOf(browse::FormatClock(p.con.Now()).first);
+  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), 24)) return;
+  const store::CookedEntry entry{.read = *dish, .record = WithLastCooked(dish->dish, today), .unmark = true};
+  if (WriteCooked(p, {&entry, 1}) == CookedWrite::kWritten) {
+    browse::RefreshCurrentDish(p);
+  } else {
+    browse::DrawListRows(p);
+  }
 }
 
 }  // namespace edit

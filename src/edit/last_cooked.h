@@ -1,11 +1,14 @@
-// The last-cooked date of the dish under the list cursor, typed as YYMMDD in its place in the
-// detail area and written to the dish's HIZUKE column.
+// The date a dish was last cooked: typed as YYMMDD in its place in the detail area (the date
+// entry), or today's after a question (F6, cooked today). Both write it as one "cooked on this
+// day" write (store::RecordCooked), which the entry form's save and the week's dinner use too.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "program/program.h"
 #include "store/dish.h"
+#include "store/record_cooked.h"
 
 namespace edit {
 
@@ -14,8 +17,23 @@ namespace edit {
 // shown as 2345).
 store::Dish WithLastCooked(store::Dish stored, const std::string& hizuke);
 
-// Does nothing with an empty list. ESC writes nothing; every other ending key writes the date
-// and leaves the cursor where it was.
+enum class CookedWrite {
+  kWritten,
+  kRefused,   // another program changed one of the dishes: said, the list built again
+  kGivenUp,   // the database stayed busy and the user gave the write up (ESC)
+};
+// Writes the entries as one store::RecordCooked, asking again while another program holds
+// the database. A refusal is said on row 24 and the list is built again (not drawn).
+CookedWrite WriteCooked(program::Program& p, std::span<const store::CookedEntry> entries);
+
+// The date entry. Does nothing with an empty list. ESC writes nothing; every other ending key
+// writes the date and leaves the cursor where it was.
 void EnterLastCooked(program::Program& p);
+
+// F6: asks whether the dish was cooked today (the status line's date); RET sets HIZUKE to it
+// and CHECK to 0 as the date entry does, adds it to the history and takes away the dish's mark
+// for the week and its day in the plan: it has been cooked. The cursor stays on the dish.
+// Nothing on an empty list.
+void CookedToday(program::Program& p);
 
 }  // namespace edit

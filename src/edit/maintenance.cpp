@@ -63,13 +63,78 @@ bool EditEntry(program::Program& p, std::string& text) {
   return true;
 }
 
+// What the window shows: an empty list a placeholder, which is never saved; entries as
+// copies of the entry width, whatever their length in the file.
+std::vector<std::string> ShownEntries(const store::MasterList& list, const store::MasterKind& kind) {
+  std::vector<std::string> shown;
+  if (list.count() == 0)
+    shown.push_back(text::AlignLeft(Sj(u8"登録なし"), kind.width));
+  else
+    for (const std::string& e : list.entries) shown.push_back(text::FitWhole(e, kind.width));
+  return shown;
+}
+
+// The window's title: the prefix, then the count and the capacity ("  12/100 ").
+std::string WindowTitle(const std::string& window_prefix, const store::MasterList& list, const store::MasterKind& kind) {
+  return window_prefix + " " + text::AlignRight(list.count(), 4) + "/" +
+         text::AlignLeft(std::to_string(kind.capacity), 4);
+}
+
+// ESC: the list holds the edits already; a list read anew because the file was changed
+// meanwhile gets them again. An empty list has its file deleted.
+void SaveOnLeaving(program::Program& p, const std::string& file, store::MasterList& list,
+                   const std::vector<MasterEdit>& edits) {
+  p.windows.Close();
+  bool edited = true;
+  SaveChanged(p, file, list, [&](store::MasterList& l) {
+    if (!edited) ReplayEdits(l.entries, static_cast<size_t>(l.capacity), edits);
+    edited = false;
+  }, true);
+  p.msg.ClearLines(1, 24);
+}
+
+// INS: a new entry typed in a blank field of the entry width, added at the end while there is
+// room. True when the list grew, and the window is to open again for it.
+bool AddEntry(program::Program& p, const store::MasterKind& kind, store::MasterList& list,
+              std::vector<MasterEdit>& edits) {
+  if (list.full()) return false;
+  std::string text(static_cast<size_t>(kind.width), ' ');
+  if (!EditEntry(p, text)) return false;
+  list.entries.push_back(text);
+  edits.push_back({MasterEdit::kAdd, 0, "", text});
+  p.windows.Close();
+  return true;
+}
+
+// RET: entry c edited in place. An entry left as it was keeps its bytes, also when the file's
+// line was shorter or longer than the copy.
+void ChangeEntry(program::Program& p, int c, std::vector<std::string>& shown, store::MasterList& list,
+                 std::vector<MasterEdit>& edits) {
+  std::string copy = shown[static_cast<size_t>(c - 1)];
+  if (!EditEntry(p, copy)) return;
+  edits.push_back({MasterEdit::kChange, c, list.at(c), copy});
+  list.at(c) = shown[static_cast<size_t>(c - 1)] = copy;
+}
+
+// DEL: entry c removed once the question is answered. True when it went, and the window is to
+// open again without it.
+bool DeleteEntry(program::Program& p, int c, store::MasterList& list, std::vector<MasterEdit>& edits) {
+  p.msg.AlarmBeep();
+  // The entry as the file holds it: a line shorter than the column is not padded.
+  if (!p.msg.AskYesNo(Sj(u8"【") + list.at(c) + Sj(u8"】削除してもいいですか."), 23)) return false;
+  edits.push_back({MasterEdit::kDelete, c, list.at(c), ""});
+  list.entries.erase(list.entries.begin() + (c - 1));
+  p.windows.Close();
+  return true;
+}
+
 }  // namespace
 
 void MaintainMasterList(program::Program& p, const std::string& file, store::MasterKind kind,
                         const std::string& title, const std::string& window_prefix) {
   p.msg.SubScreenTitle(title);
   store::MasterList list(kind);
-  if (const store::Status s = LoadMaster(p, file, kind, list); !s.ok()) {
+  if (const store::Status s = program::LoadMaster(p, file, kind, list); !s.ok()) {
     // A file that cannot be read is left alone: there is nothing to maintain in it.
     p.msg.Acknowledge(s.message(), 24);
     p.msg.ClearLines(1, 24);
@@ -78,71 +143,25 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
 
   std::vector<MasterEdit> edits;
   for (;;) {
-    // An empty list shows a placeholder, which is never saved. Entries are shown and edited
-    // as copies of the entry width, whatever their length in the file.
     const bool empty = list.count() == 0;
-    std::vector<std::string> shown;
-    if (empty)
-      shown.push_back(text::AlignLeft(Sj(u8"登録なし"), kind.width));
-    else
-      for (const std::string& e : list.entries) shown.push_back(text::FitWhole(e, kind.width));
+    std::vector<std::string> shown = ShownEntries(list, kind);
     p.windows.Open(static_cast<int>(shown.size()), 3, 16, kind.width, true, "zeid", 0, 12);
-
     for (bool reopen = false; !reopen;) {
-      const std::string window_title = window_prefix + " " +
-                                       text::AlignRight(empty ? 0 : list.count(), 4) + "/" +
-                                       text::AlignLeft(std::to_string(kind.capacity), 4);
       p.msg.ShowMessage(Sj(u8"11↑↓:移動 INS:登録 RET:修正 DEL:削除"), 24, p.palette.slot[7],
                         p.palette.slot[4]);
-      const tui::PickResult r =
-          tui::RunPickList(p.windows, p.msg, shown, shown, window_title, Sj(u8"01ESC:戻る "));
-      const int c = r.index;
+      const tui::PickResult r = tui::RunPickList(p.windows, p.msg, shown, shown,
+                                                 WindowTitle(window_prefix, list, kind), Sj(u8"01ESC:戻る "));
       switch (r.ending) {
-        case 'e': {
-          p.windows.Close();
-          // The list holds the edits already; a list read anew because the file was
-          // changed meanwhile gets them again. An empty list has its file deleted.
-          bool edited = true;
-          SaveChanged(p, file, list, [&](store::MasterList& l) {
-            if (!edited) ReplayEdits(l.entries, static_cast<size_t>(l.capacity), edits);
-            edited = false;
-          }, true);
-          p.msg.ClearLines(1, 24);
-          return;
-        }
+        case 'e':
+          return SaveOnLeaving(p, file, list, edits);
         case 'i':
-          if (!list.full()) {
-            std::string text(static_cast<size_t>(kind.width), ' ');
-            if (EditEntry(p, text)) {
-              list.entries.push_back(text);
-              edits.push_back({MasterEdit::kAdd, 0, "", text});
-              p.windows.Close();
-              reopen = true;
-            }
-          }
+          reopen = AddEntry(p, kind, list, edits);
           break;
         case 'z':
-          if (!empty) {
-            // An entry left as it was keeps its bytes, also when the file's line was shorter
-            // or longer than the copy.
-            std::string copy = shown[static_cast<size_t>(c - 1)];
-            if (EditEntry(p, copy)) {
-              edits.push_back({MasterEdit::kChange, c, list.at(c), copy});
-              list.at(c) = shown[static_cast<size_t>(c - 1)] = copy;
-            }
-          }
+          if (!empty) ChangeEntry(p, r.index, shown, list, edits);
           break;
         case 'd':
-          if (!empty) {
-            p.msg.AlarmBeep();
-            // The entry as the file holds it: a line shorter than the column is not padded.
-            if (p.msg.AskYesNo(Sj(u8"【") + list.at(c) + Sj(u8"】削除してもいいですか."), 23)) {
-              edits.push_back({MasterEdit::kDelete, c, list.at(c), ""});
-              list.entries.erase(list.entries.begin() + (c - 1));
-              p.windows.Close();
-              reopen = true;
-            }
-          }
+          if (!empty) reopen = DeleteEntry(p, r.index, list, edits);
           break;
         default:
           break;  // the space bar, which ends every pick list, does nothing here

@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "program/taken_files.h"
 #include "edit/master_learning.h"
 #include "tui/pick_list.h"
 #include "text/sjis.h"
@@ -36,7 +35,7 @@ constexpr int kMessageRow = 24, kWindowTop = 4, kRowLimit = 12;
 
 // Loads the list; a file that cannot be read is reported here and gives false.
 bool Load(program::Program& p, const std::string& file, store::MasterKind kind, store::MasterList& list) {
-  const store::Status st = LoadMaster(p, file, kind, list);
+  const store::Status st = program::LoadMaster(p, file, kind, list);
   if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
   return st.ok() && !list.unusable;
 }
@@ -97,21 +96,6 @@ void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::str
 }
 
 }  // namespace
-
-store::Status LoadMaster(const program::Program& p, const std::string& file, store::MasterKind kind,
-                         store::MasterList& list) {
-  auto refuse = [&](store::Status why) {
-    list = store::MasterList(kind);
-    list.unusable = true;
-    return why;
-  };
-  // A NUL would end the name early and a lone lead byte become '?': the list would be
-  // read from, and made as, another file than the one its name shows.
-  if (store::Status named = store::CheckName(file); !named.ok()) return refuse(named);
-  if (program::TakenAs(p, store::HostPath(file), {program::Taken::kConfiguration}))
-    return refuse(store::Status::Error(file + Sj(u8" は環境設定ファイルです. 一覧には使えません")));
-  return store::LoadMasterList(file, kind, list);
-}
 
 void SaveChanged(program::Program& p, const std::string& file, store::MasterList& list,
                  const std::function<void(store::MasterList&)>& change, bool delete_when_empty) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "program/master_file.h"
 #include "program/program.h"
 #include "store/dish.h"
 #include "store/master_list.h"
@@ -20,14 +21,6 @@ enum class Master { kJanru, kBook, kZairyou };
 store::MasterKind KindOf(Master m);
 // The list's file name as the settings give it (Shift-JIS).
 const std::string& FileOf(const program::Program& p, Master m);
-
-// Loads the list in file (a Shift-JIS name) for one command. A name that is the configuration
-// (MIZORAN.CFG or MIZORAN.CFB, by name ignoring case or as the same file), or one that
-// CheckName refuses (control bytes, broken Shift-JIS), is refused like an unreadable file: an
-// empty, unusable list that is never saved or deleted, and the message. A save or a
-// maintenance that emptied the list would otherwise replace or remove the configuration.
-store::Status LoadMaster(const program::Program& p, const std::string& file, store::MasterKind kind,
-                         store::MasterList& list);
 
 // Saves a list that `change` made from the file's entries. When the file was changed on disk
 // meanwhile, that is acknowledged, the list loaded again and `change` applied to it once more,

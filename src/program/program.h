@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/config.h"
@@ -31,8 +32,9 @@ struct FieldWidths {
       memo = store::kMemoWidth;
 };
 
-// The fixed-width texts of the dish under the list cursor, which the editors change in place.
-struct CurrentDish {
+// The fixed-width texts of the detail area: the dish under the list cursor, or the dish an
+// editor is filling in, which it changes in place.
+struct DetailFields {
   std::string name, janru, hizuke, book, page, jikan, cal;
   std::array<std::string, store::kIngredients> zairyou;
   std::string memo;
@@ -73,7 +75,11 @@ struct Program {
   store::Conditions conditions;
   // The order the list is built in; every run starts in number order.
   store::ListOrder order = store::ListOrder::kNumber;
-  CurrentDish current;
+  // The dish under the list cursor as it was last drawn (its row and record); nullopt while
+  // the list is empty. Every command on that dish acts on this one, and writes only while the
+  // table still holds its number and name (browse::DishUnderCursor).
+  std::optional<store::DishRow> current;
+  DetailFields detail;  // what the detail area shows
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N

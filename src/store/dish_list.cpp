@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "store/cooked_day.h"
+#include "store/marks.h"
 
 namespace store {
 
@@ -25,10 +26,14 @@ bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list
   // Setting the index also leaves the table at its end, as a walk of its own moves would.
   table.SetIndex("Normal");
   const bool by_date = order == ListOrder::kLongestAgo;
+  // The marks are read once; a number is looked up in them as the walk meets it.
+  const std::vector<int> marked = c.marked_only ? MarkedNumbers(table) : std::vector<int>{};
+  auto kept = [&](int number) { return !c.marked_only || std::binary_search(marked.begin(), marked.end(), number); };
   if (!by_date && c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
     // No record is needed at all: the walk reads the numbers from the index.
     bool complete = true;
     table.ForEachNumber([&](int number) {
+      if (!kept(number)) return true;
       if (list.size() == limit) return complete = false;
       list.push_back(number);
       return true;
@@ -51,7 +56,7 @@ bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list
   const DishTable::TextFields fields{!c.name.empty(), !c.janru.empty(), !c.book.empty(),
                                      !c.zairyou.empty(), by_date};
   table.ForEachInFileOrder(fields, [&](long long rowid, const Dish& d) {
-    if (!Passes(d, c)) return;
+    if (!kept(d.number) || !Passes(d, c)) return;
     const int day = by_date ? DayNumber(d.hizuke) : 0;
     passed.push_back({by_date && day == 0 ? kNoDate : day, d.number, rowid});
   });

@@ -1,5 +1,5 @@
-// Choosing the dishes the list screen shows: the four display conditions and the one pass
-// over the table that collects, in number order, the numbers of the dishes passing them all.
+// Choosing the dishes the list screen shows: the display conditions and the one pass over the
+// table that collects, in number order, the numbers of the dishes passing them all.
 #pragma once
 
 #include <string>
@@ -10,14 +10,20 @@
 
 namespace store {
 
-// Each condition is empty when off. The dish-name condition is the trimmed text typed (at most
-// 30 bytes); the others are master-list entries padded or cut to 20, 30 and 20 bytes.
+// Each text condition is empty when off. The dish-name condition is the trimmed text typed (at
+// most 30 bytes); the others are master-list entries padded or cut to 20, 30 and 20 bytes.
+// marked_only, apart from the texts, keeps the dishes marked for the week (table MARKED); a
+// caller choosing from what the other conditions show clears it in its copy.
 struct Conditions {
   std::string name, janru, book, zairyou;
+  bool marked_only = false;
+  // Whether any condition is on.
+  bool any() const { return !name.empty() || !janru.empty() || !book.empty() || !zairyou.empty() || marked_only; }
 };
 
 // The dish-name condition occurs anywhere in the 30-byte name (bytes, any offset), the genre
 // and book equal their fields, and one of the six ingredients equals the ingredient condition.
+// marked_only is not looked at: the record does not hold the mark.
 bool Passes(const Dish& d, const Conditions& c);
 
 // The order the list is built in: "Normal" (number, row id), or the dishes not cooked for
@@ -25,8 +31,9 @@ bool Passes(const Dish& d, const Conditions& c);
 // order, then those without one in number order.
 enum class ListOrder { kNumber, kLongestAgo };
 
-// Fills list with the numbers of the passing dishes in that order, at most limit of them.
-// Returns false when more dishes passed than the limit allows (the rest are left out).
+// Fills list with the numbers of the passing dishes in that order, at most limit of them; with
+// marked_only, of the marked dishes among them. Returns false when more dishes passed than the
+// limit allows (the rest are left out).
 bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit,
                    ListOrder order = ListOrder::kNumber);
 

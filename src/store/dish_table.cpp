@@ -17,6 +17,7 @@
 #include "store/fd.h"
 #include "store/schema.h"
 #include "store/sqlite_handle.h"
+#include "store/table_sql.h"
 #include "text/whole_chars.h"
 
 namespace store {
@@ -245,7 +246,7 @@ SqliteDb OpenConnection(const std::string& path) {
 
 void DishTable::CheckFile(const std::string& path) { CheckHeader(path); }
 
-struct DishTable::Impl {
+struct DishTable::Impl : SqlConnection {
   std::string path;
   std::string index_name;
   int index = 0;
@@ -368,22 +369,11 @@ struct DishTable::Impl {
     if (rc != SQLITE_OK) Fail();
   }
 
-  SqliteStmt Prepare(const std::string& sql) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db.get(), sql.c_str(), static_cast<int>(sql.size() + 1),
-                                      SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    SqliteStmt stmt(raw);
-    Check(rc);
-    return stmt;
-  }
-
+  sqlite3* connection() const override { return db.get(); }
+  [[noreturn]] void ThrowLastError() const override { Fail(); }
+  SqliteStmt Prepare(const std::string& sql) { return PrepareSql(*this, sql.c_str(), true); }
   // True on a row, false when done.
-  bool Step(const StatementUse& use) const {
-    const int rc = sqlite3_step(use.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Fail();
-    return false;
-  }
+  bool Step(const StatementUse& use) const { return StepSql(*this, use); }
 
   void Bind(sqlite3_stmt* s, int param, const Row& r, int col,
             sqlite3_destructor_type keep = SQLITE_TRANSIENT) const {
@@ -751,6 +741,8 @@ bool DishTable::DeleteRow(const DishRow& read) {
   t.ClearPosition();
   return deleted;
 }
+
+bool DishTable::StillHolds(const DishRow& read) const { return impl_->StillHolds(read); }
 
 int DishTable::InsertNext(Dish d) {
   Impl& t = *impl_;

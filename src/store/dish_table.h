@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "store/dish.h"
-
-struct sqlite3;
+#include "store/sql_connection.h"
 
 namespace store {
 
@@ -43,7 +42,7 @@ struct DishRow {
   Dish dish;
 };
 
-class DishTable {
+class DishTable : public SqlConnection {
  public:
   // Creates a new database file with the empty table and both indexes. Fails when a file of
   // that name exists.
@@ -60,9 +59,9 @@ class DishTable {
 
   const std::string& path() const;
   // The connection, for the tables beside MN (history, marks), which share its transactions.
-  sqlite3* connection() const;
+  sqlite3* connection() const override;
   // Throws the StoreError that the connection's last failure calls for.
-  [[noreturn]] void ThrowLastError() const;
+  [[noreturn]] void ThrowLastError() const override;
 
   // "Normal" or "Mindex". Setting the index leaves no position (AtEnd) until a move.
   const std::string& CurrentIndexName() const;
@@ -95,6 +94,9 @@ class DishTable {
   // transaction (the open Transaction, or their own). Both leave no position.
   bool UpdateRow(const DishRow& read, const Dish& d);
   bool DeleteRow(const DishRow& read);
+  // The same check alone, for a write beside MN (a mark, a day of the history) that is about
+  // the dish read: make it in the transaction of the write. The position does not move.
+  bool StillHolds(const DishRow& read) const;
   // Adds d under the number after the highest in the table. The highest is read and the
   // record inserted in one BEGIN IMMEDIATE transaction (the open Transaction, or its own), so
   // no other writer can give the same number in between. Returns the number given, or 0,

@@ -6,7 +6,7 @@
 
 #include "store/cooked_day.h"
 #include "store/dish_table.h"
-#include "store/sqlite_handle.h"
+#include "store/table_sql.h"
 
 namespace store {
 
@@ -49,27 +49,19 @@ void CookedDaySql(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, day->data(), static_cast<int>(day->size()), SQLITE_TRANSIENT);
 }
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& path) {
-  throw StoreError(path, std::string("献立データベースを新しい形式にできません: ") + sqlite3_errmsg(db));
-}
-
-void Exec(sqlite3* db, const std::string& path, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    throw StoreError(path, "献立データベースを新しい形式にできません: " + reason);
+// The file's connection while it is brought forward: a failure says it could not be.
+class Migration final : public SqlConnection {
+ public:
+  Migration(sqlite3* db, const std::string& path) : db_(db), path_(path) {}
+  sqlite3* connection() const override { return db_; }
+  [[noreturn]] void ThrowLastError() const override {
+    throw StoreError(path_, std::string("献立データベースを新しい形式にできません: ") + sqlite3_errmsg(db_));
   }
-}
 
-int IntOf(sqlite3* db, const std::string& path, const char* sql) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) Fail(db, path);
-  SqliteStmt stmt(raw);
-  const int rc = sqlite3_step(raw);
-  if (rc != SQLITE_ROW) Fail(db, path);
-  return sqlite3_column_int(raw, 0);
-}
+ private:
+  sqlite3* db_;
+  const std::string& path_;
+};
 
 constexpr const char* kVersion = "PRAGMA user_version";
 constexpr const char* kTablesThere =
@@ -83,33 +75,34 @@ std::string VersionSql() { return "PRAGMA user_version = " + std::to_string(kSch
 std::string SideTablesSql() { return kSideTables + VersionSql(); }
 
 void BringForward(sqlite3* db, const std::string& path) {
+  const Migration file(db, path);
   // Read first, without a write lock: a file already current opens as before, also when the
   // user made it read-only.
-  int version = IntOf(db, path, kVersion);
+  int version = static_cast<int>(TableSql(file, kVersion).Value());
   if (version > kSchemaVersion) {
     throw StoreError(path, "新しい版のプログラムが作った献立データベースです（形式 " +
                                std::to_string(version) + "）");
   }
-  if (version == kSchemaVersion && IntOf(db, path, kTablesThere) == kSideTableCount) return;
+  if (version == kSchemaVersion && TableSql(file, kTablesThere).Value() == kSideTableCount) return;
 
   if (sqlite3_create_function_v2(db, "cooked_day", 1,
                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                  CookedDaySql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Fail(db, path);
+    file.ThrowLastError();
   }
-  Exec(db, path, "BEGIN IMMEDIATE");
+  RunSql(file, "BEGIN IMMEDIATE");
   try {
     // Asked again under the lock: another program may have brought it forward meanwhile.
-    version = IntOf(db, path, kVersion);
-    Exec(db, path, kSideTables);
+    version = static_cast<int>(TableSql(file, kVersion).Value());
+    RunSql(file, kSideTables);
     if (version < 2) {
-      Exec(db, path,
-           "INSERT OR IGNORE INTO COOKED (NUMBER, DAY) "
-           "SELECT NUMBER, d FROM (SELECT NUMBER, cooked_day(HIZUKE) AS d FROM MN) "
-           "WHERE d IS NOT NULL");
+      RunSql(file,
+             "INSERT OR IGNORE INTO COOKED (NUMBER, DAY) "
+             "SELECT NUMBER, d FROM (SELECT NUMBER, cooked_day(HIZUKE) AS d FROM MN) "
+             "WHERE d IS NOT NULL");
     }
-    if (version < kSchemaVersion) Exec(db, path, VersionSql().c_str());
-    Exec(db, path, "COMMIT");
+    if (version < kSchemaVersion) RunSql(file, VersionSql().c_str());
+    RunSql(file, "COMMIT");
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;

@@ -1,85 +1,77 @@
 #include "store/shopping_list.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "store/marks.h"
-#include "text/sjis.h"
+#include "store/shelf.h"
 #include "text/text.h"
 
 namespace store {
 
-std::vector<Dish> ReadMarkedDishes(DishTable& table) {
-  const std::vector<int> numbers = MarkedNumbers(table);
-  std::vector<Dish> dishes;
-  dishes.reserve(numbers.size());
-  for (const int n : numbers) {
-    table.FindByNumber(n);
-    if (!table.AtEnd()) dishes.push_back(table.Read());
-  }
-  return dishes;
-}
-
-std::vector<ShoppingRow> BuildShoppingList(const std::vector<Dish>& dishes,
-                                           const std::vector<std::string>& master) {
-  // Each ingredient's place: its first line in the master list, or after the whole list in
-  // the order it is first met. A list that names an ingredient twice keeps its first place.
-  const long unknown_base = static_cast<long>(master.size());
-  std::unordered_map<std::string, long> place;
-  for (size_t i = 0; i < master.size(); ++i) {
-    std::string name = text::Trim(master[i]);
-    if (!name.empty()) place.emplace(std::move(name), static_cast<long>(i));
-  }
-
-  struct Seen {
-    long place;
-    ShoppingRow row;
-    int last_dish = -1;  // index of the last dish counted, so a dish naming it twice counts once
-  };
-  std::unordered_map<std::string, Seen> seen;
-  long next_unknown = unknown_base;
-  for (size_t d = 0; d < dishes.size(); ++d) {
-    for (int i = 1; i <= kIngredients; ++i) {
-      std::string name = text::Trim(dishes[d].Ingredient(i));
-      if (name.empty()) continue;
-      auto it = seen.find(name);
-      if (it == seen.end()) {
-        const auto known = place.find(name);
-        const long at = known != place.end() ? known->second : next_unknown++;
-        it = seen.emplace(name, Seen{at, ShoppingRow{name, 0}}).first;
-      }
-      if (it->second.last_dish != static_cast<int>(d)) {
-        it->second.last_dish = static_cast<int>(d);
-        ++it->second.row.dishes;
-      }
+void ShoppingTally::Add(const Dish& d) {
+  const int dish = static_cast<int>(name_ends_.size());
+  names_ += text::Trim(d.mizoran);
+  name_ends_.push_back(names_.size());
+  for (int i = 1; i <= kIngredients; ++i) {
+    std::string name = text::Trim(d.Ingredient(i));
+    if (name.empty()) continue;
+    const long first = static_cast<long>(seen_.size());
+    Seen& s = seen_.try_emplace(std::move(name), Seen{first}).first->second;
+    if (s.last_dish != dish) {
+      s.last_dish = dish;
+      ++s.dishes;
     }
   }
+}
 
-  std::vector<Seen*> order;
-  order.reserve(seen.size());
-  for (auto& [name, s] : seen) order.push_back(&s);
-  std::sort(order.begin(), order.end(), [](const Seen* a, const Seen* b) { return a->place < b->place; });
+std::string_view ShoppingTally::dish(size_t i) const {
+  const size_t start = i == 0 ? 0 : name_ends_[i - 1];
+  return std::string_view(names_).substr(start, name_ends_[i] - start);
+}
+
+std::vector<ShoppingRow> ShoppingTally::Rows(const std::vector<std::string>& shelf,
+                                             const std::vector<std::string>& master,
+                                             const std::unordered_set<std::string>& staples) const {
+  // Each text's place: its place on the shelf; else after the whole shelf at its first line of
+  // the master list; else after both in the order it was first met.
+  std::unordered_map<std::string, long> place;
+  long next = 0;
+  for (const std::string& s : shelf) place.emplace(s, next++);
+  for (const std::string& entry : master) {
+    std::string name = text::Trim(entry);
+    if (!name.empty() && place.emplace(std::move(name), next).second) ++next;
+  }
+
+  struct Placed {
+    long place;
+    const std::string* name;
+    const Seen* seen;
+  };
+  std::vector<Placed> order;
+  order.reserve(seen_.size());
+  for (const auto& [name, s] : seen_) {
+    const auto known = place.find(name);
+    order.push_back({known != place.end() ? known->second : next + s.first, &name, &s});
+  }
+  std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
   std::vector<ShoppingRow> rows;
   rows.reserve(order.size());
-  for (Seen* s : order) rows.push_back(std::move(s->row));
+  for (const Placed& p : order) rows.push_back({*p.name, p.seen->dishes, staples.count(*p.name) > 0});
   return rows;
 }
 
-std::string ShoppingRowText(const ShoppingRow& row) {
-  if (row.dishes < 2) return row.name;
-  return row.name + text::sjis::Sj(u8" ×") + std::to_string(row.dishes);
+ShoppingTally TallyMarkedDishes(DishTable& table) {
+  ShoppingTally tally;
+  for (const int n : MarkedNumbers(table)) {
+    table.FindByNumber(n);
+    if (!table.AtEnd()) tally.Add(table.Read());
+  }
+  return tally;
 }
 
-std::string ShoppingFile(std::string_view date, const std::vector<Dish>& dishes,
-                         const std::vector<ShoppingRow>& rows) {
-  const std::u8string_view title = u8"買い物 ";
-  std::string out(title.begin(), title.end());
-  out += date;
-  out += "\n\n";
-  for (const Dish& d : dishes) out += text::sjis::ToUtf8(text::Trim(d.mizoran)) + "\n";
-  out += "\n";
-  for (const ShoppingRow& r : rows) out += text::sjis::ToUtf8(ShoppingRowText(r)) + "\n";
-  return out;
+std::vector<ShoppingRow> ShoppingRows(const DishTable& table, const ShoppingTally& tally,
+                                      const std::vector<std::string>& master) {
+  return tally.Rows(ReadShelf(table), master, ReadStaples(table));
 }
 
 }  // namespace store

@@ -58,6 +58,13 @@ std::string_view CutWhole(std::string_view text, int w) {
   return text.substr(0, end);
 }
 
+std::string Shorten(std::string_view text, int w) {
+  if (text.size() <= Width(w)) return std::string(text);
+  constexpr std::string_view kEllipsis = "\x81\x63";  // …
+  if (Width(w) < kEllipsis.size()) return std::string(CutWhole(text, w));
+  return std::string(CutWhole(text, w - static_cast<int>(kEllipsis.size()))) + std::string(kEllipsis);
+}
+
 std::string Fit(std::string_view text, int w) {
   std::string out(CutBytes(text, w));
   out.resize(Width(w), ' ');

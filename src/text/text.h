@@ -28,6 +28,9 @@ std::string_view CutBytes(std::string_view text, int w);
 // The longest start of the text of at most w bytes that ends between two characters. A lead
 // byte left without its trail at the end (cut off here, or lost before) is left out too.
 std::string_view CutWhole(std::string_view text, int w);
+// The text when it fits in w bytes; else the longest start of whole characters that leaves
+// room for "…" (two bytes), and the "…": a name shortened in a message still shows it was cut.
+std::string Shorten(std::string_view text, int w);
 // The text cut (CutBytes) or blank-padded to exactly w bytes, without trimming. FitWhole
 // (whole_chars.h) is the same without half characters.
 std::string Fit(std::string_view text, int w);

@@ -191,9 +191,11 @@ PickStep PickListStep(Window& w, std::string_view key, bool shift) {
     }
     switch (code) {
       case key::kUp:
+        if (shift && Has(w, 'a')) return End('a');
         if (Has(w, 'u') && w.current() == 1) return End('u');
         return CursorUp(w);
       case key::kDown:
+        if (shift && Has(w, 'b')) return End('b');
         if (Has(w, 'o') && w.current() == w.count) return End('o');
         return CursorDown(w);
       case key::kRollUp: return shift ? FirstEntry(w) : NextPage(w);

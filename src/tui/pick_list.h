@@ -27,7 +27,8 @@ struct PickStep {
 };
 
 // One key on window w's list, moving w.first_entry and w.cursor_row. shift tells whether
-// SHIFT was held with the key (ROLL UP / ROLL DOWN then go to the first / last entry). A row
+// SHIFT was held with the key (ROLL UP / ROLL DOWN then go to the first / last entry; ↑ and ↓
+// end with 'a' and 'b' where the set holds them, and move as without SHIFT otherwise). A row
 // letter of a lettered list ends with 'z'; a key found in the blank-padded set (a space
 // always is) ends with the key upper-cased.
 PickStep PickListStep(Window& w, std::string_view key, bool shift);

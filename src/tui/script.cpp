@@ -85,6 +85,8 @@ bool ParseAngle(std::string_view body, ScriptStep& step, std::string& why) {
     }
     if (head == "S-ROLLUP") return step = {Kind::kShiftKey, key::Special(key::kRollUp), 0}, true;
     if (head == "S-ROLLDOWN") return step = {Kind::kShiftKey, key::Special(key::kRollDown), 0}, true;
+    if (head == "S-UP") return step = {Kind::kShiftKey, key::Special(key::kUp), 0}, true;
+    if (head == "S-DOWN") return step = {Kind::kShiftKey, key::Special(key::kDown), 0}, true;
     if (head == "GRPH") return step = {Kind::kGrph, "", 0}, true;
     if (head == "IDLE") return step = {Kind::kIdle, "", 0}, true;
     if (head == "SNAP") return step = {Kind::kSnap, "", 0}, true;

@@ -151,7 +151,7 @@ TerminalConsole::TerminalConsole() {
   caps_ = CapsOfTerminal();
   term_.visibility = 0;
   repaint_ = true;
-  paging_ = BindHostKeys();
+  modified_ = BindHostKeys();
   // The editors show insert mode by a block and overwrite mode by a low bar. curs_set's
   // "very visible" does not change the shape on today's terminals; the cursor-style sequence
   // does, where terminfo lists it.
@@ -269,7 +269,7 @@ std::string TerminalConsole::PollKey() {
   // A new size (LINES and COLS are set already): what the terminal kept is not known.
   if (rc == KEY_CODE_YES && ch == KEY_RESIZE) repaint_ = true;
   input_seen_ = true;
-  const HostKey k = DecodeHostKey(static_cast<int>(ch), rc == KEY_CODE_YES, paging_);
+  const HostKey k = DecodeHostKey(static_cast<int>(ch), rc == KEY_CODE_YES, modified_);
   // While the terminal is too small only the notice shows: a key typed then would act on
   // a screen nobody sees (a delete answered blind), so it is dropped.
   if (!LargeEnough()) return "";

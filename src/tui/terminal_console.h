@@ -55,7 +55,7 @@ class TerminalConsole : public Console {
   bool repaint_ = false;  // clear and draw every cell at the next update
   std::string notice_shown_;
   int reset_lines_ = -1;  // the terminal's height when the reset for a crash was made
-  PagingCodes paging_;
+  ModifiedCodes modified_;
   bool input_seen_ = false;  // a key was read since the last wake-up of Idle
   int empty_wakeups_ = 0;
   // The terminal's cursor-style sequences (DECSCUSR, terminfo "Ss"/"Se"), when it has them,

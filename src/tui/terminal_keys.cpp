@@ -10,7 +10,9 @@ namespace {
 
 // Codes for sequences the terminal description does not name.
 constexpr int kOwnCtrlPgDn = KEY_MAX + 101, kOwnCtrlPgUp = KEY_MAX + 102,
-              kOwnShiftPgDn = KEY_MAX + 103, kOwnShiftPgUp = KEY_MAX + 104;
+              kOwnShiftPgDn = KEY_MAX + 103, kOwnShiftPgUp = KEY_MAX + 104,
+              kOwnShiftUp = KEY_MAX + 105, kOwnShiftDown = KEY_MAX + 106,
+              kOwnCtrlUp = KEY_MAX + 107, kOwnCtrlDown = KEY_MAX + 108;
 
 // The code curses gives the sequence: its own when the description names it, else own_code.
 int Bind(const char* sequence, int own_code) {
@@ -33,13 +35,19 @@ int BindAll(std::initializer_list<const char*> sequences, int own_code) {
 
 }  // namespace
 
-PagingCodes BindHostKeys() {
-  PagingCodes p;
+ModifiedCodes BindHostKeys() {
+  ModifiedCodes p;
   // xterm and VT220 forms first, then rxvt's ($ for Shift, ^ for Ctrl).
   p.shift_next = BindAll({"\033[6;2~", "\033[6$"}, kOwnShiftPgDn);
   p.shift_prev = BindAll({"\033[5;2~", "\033[5$"}, kOwnShiftPgUp);
   p.ctrl_next = BindAll({"\033[6;5~", "\033[6^"}, kOwnCtrlPgDn);
   p.ctrl_prev = BindAll({"\033[5;5~", "\033[5^"}, kOwnCtrlPgUp);
+  // The arrows: xterm's form, its older one (SS3 with the modifier), then rxvt's (lower-case
+  // final letter: CSI for Shift, SS3 for Ctrl).
+  p.shift_up = BindAll({"\033[1;2A", "\033O2A", "\033[a"}, kOwnShiftUp);
+  p.shift_down = BindAll({"\033[1;2B", "\033O2B", "\033[b"}, kOwnShiftDown);
+  p.ctrl_up = BindAll({"\033[1;5A", "\033O5A", "\033Oa"}, kOwnCtrlUp);
+  p.ctrl_down = BindAll({"\033[1;5B", "\033O5B", "\033Ob"}, kOwnCtrlDown);
   for (const char* up : {"\033[A", "\033OA"}) Bind(up, KEY_UP);
   for (const char* down : {"\033[B", "\033OB"}) Bind(down, KEY_DOWN);
   for (const char* right : {"\033[C", "\033OC"}) Bind(right, KEY_RIGHT);
@@ -53,7 +61,7 @@ PagingCodes BindHostKeys() {
   return p;
 }
 
-HostKey DecodeHostKey(int ch, bool is_key_code, const PagingCodes& paging) {
+HostKey DecodeHostKey(int ch, bool is_key_code, const ModifiedCodes& modified) {
   using key::Special;
   if (!is_key_code) {
     if (ch == '\n' || ch == '\r') return {key::kRet};
@@ -65,10 +73,15 @@ HostKey DecodeHostKey(int ch, bool is_key_code, const PagingCodes& paging) {
     if (sjis.empty() && ch >= 0xA0) return {Special(key::kNoShiftJis)};
     return {sjis};
   }
-  if (ch == paging.shift_next || ch == paging.ctrl_next || ch == KEY_SNEXT)
+  // Ctrl counts as Shift, as the original keyboard had no Ctrl with these keys. KEY_SR and
+  // KEY_SF are the names terminfo gives Shift with ↑ and ↓.
+  if (ch == modified.shift_next || ch == modified.ctrl_next || ch == KEY_SNEXT)
     return {Special(key::kRollUp), key::kShiftBit};
-  if (ch == paging.shift_prev || ch == paging.ctrl_prev || ch == KEY_SPREVIOUS)
+  if (ch == modified.shift_prev || ch == modified.ctrl_prev || ch == KEY_SPREVIOUS)
     return {Special(key::kRollDown), key::kShiftBit};
+  if (ch == modified.shift_up || ch == modified.ctrl_up || ch == KEY_SR) return {Special(key::kUp), key::kShiftBit};
+  if (ch == modified.shift_down || ch == modified.ctrl_down || ch == KEY_SF)
+    return {Special(key::kDown), key::kShiftBit};
   switch (ch) {
     case KEY_UP: return {Special(key::kUp)};
     case KEY_DOWN: return {Special(key::kDown)};

@@ -139,6 +139,16 @@ class Writer {
 
   // The cells that changed in the row, each written over.
   void WriteRow(int row, const TermFrame& want);
+  using RowCells = std::array<bool, kCols>;
+  // The cells of the row to write: those that changed, with the other half of every wide
+  // character among them, as the terminal shows it or as it is to show. None: nothing
+  // changed.
+  std::optional<RowCells> CellsToWrite(int row, const TermFrame& want) const;
+  // Writes the wide character or the glyph beyond ASCII at (row, c); returns its width.
+  int WriteWide(int row, int c, const TermFrame& want);
+  // Writes the run of one ASCII glyph in one colour at (row, c) by the shortest way; returns
+  // how many cells it wrote.
+  int WriteRun(int row, int c, const TermFrame& want, const RowCells& dirty);
 
   // What writing a row can change of the state, kept to try another way.
   struct RowState {
@@ -378,10 +388,35 @@ void Writer::Row(int row, const TermFrame& want) {
 }
 
 void Writer::WriteRow(int row, const TermFrame& want) {
-  std::array<bool, kCols> dirty{};
+  const std::optional<RowCells> dirty = CellsToWrite(row, want);
+  if (!dirty) return;
+  for (int c = 0; c < kCols;) {
+    if (!(*dirty)[static_cast<size_t>(c)]) {
+      ++c;
+      continue;
+    }
+    const TermCell& cell = want[At(row, c)];
+    const int width = cell.kind == TermCell::kWideLeft ? 2 : 1;
+    if (IsLastCell(row, c + width - 1)) {
+      // Left as it is rather than scroll the whole screen.
+      for (int k = 0; k < width; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
+      c += width;
+      continue;
+    }
+    MoveTo(row, c);
+    SetAttrs(cell);
+    if (cell.kind == TermCell::kWideLeft || cell.kind == TermCell::kWideRight || cell.glyph >= 0x80)
+      c += WriteWide(row, c, want);
+    else
+      c += WriteRun(row, c, want, *dirty);
+  }
+}
+
+std::optional<Writer::RowCells> Writer::CellsToWrite(int row, const TermFrame& want) const {
+  RowCells dirty{};
   bool any = false;
   for (int c = 0; c < kCols; ++c) any |= dirty[static_cast<size_t>(c)] = !(st_.cells[At(row, c)] == want[At(row, c)]);
-  if (!any) return;
+  if (!any) return std::nullopt;
   // Both halves of a wide character go together, and writing over one half of a wide
   // character the terminal shows wipes the other.
   for (bool grew = true; grew;) {
@@ -396,66 +431,57 @@ void Writer::WriteRow(int row, const TermFrame& want) {
       }
     }
   }
-  for (int c = 0; c < kCols;) {
-    if (!dirty[static_cast<size_t>(c)]) {
-      ++c;
-      continue;
-    }
-    const TermCell& cell = want[At(row, c)];
-    const int width = cell.kind == TermCell::kWideLeft ? 2 : 1;
-    if (IsLastCell(row, c + width - 1)) {
-      // Left as it is rather than scroll the whole screen.
-      for (int k = 0; k < width; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
-      c += width;
-      continue;
-    }
-    MoveTo(row, c);
-    SetAttrs(cell);
-    if (cell.kind == TermCell::kWideLeft || cell.kind == TermCell::kWideRight || cell.glyph >= 0x80) {
-      if (cell.kind != TermCell::kWideRight) text::sjis::AppendUtf8(out_, cell.glyph);
-      for (int k = 0; k < width; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
-      Advance(cell.kind == TermCell::kWideRight ? 0 : width);
-      c += width;
-      continue;
-    }
-    // A run of one ASCII glyph in one colour: written out, repeated (the repeat sends its
-    // character as one byte), or erased when blank. An erase fills with the background in
-    // effect only where the terminal says so (bce), and never gives reverse video.
-    int n = 1;
-    while (c + n < kCols && dirty[static_cast<size_t>(c + n)] && want[At(row, c + n)] == cell && !IsLastCell(row, c + n))
-      ++n;
-    const bool blank = IsBlank(cell);
-    bool to_end = blank && caps_.cols == kCols;
-    for (int k = c; to_end && k < kCols; ++k) to_end = want[At(row, k)] == cell;
-    const bool more_follows = c + n < kCols && dirty[static_cast<size_t>(c + n)];
-    enum { kLiteral, kRepeat, kErase, kEraseLine } how = kLiteral;
-    size_t cost = static_cast<size_t>(n);
-    const std::string repeat = n > 1 ? Param(caps_.rep, static_cast<int>(cell.glyph), n) : "";
-    if (!repeat.empty() && repeat.size() < cost) how = kRepeat, cost = repeat.size();
-    // An erase leaves the cursor where it was: a move follows when more is written next to it.
-    const bool erases = blank && caps_.bce && caps_.colour;
-    const std::string erase = erases && n > 1 ? Param(caps_.ech, n) : "";
-    if (!erase.empty() && erase.size() + (more_follows ? 4 : 0) < cost) how = kErase, cost = erase.size();
-    if (to_end && erases && !caps_.el.empty() && caps_.el.size() < cost) how = kEraseLine;
-    switch (how) {
-      case kLiteral:
-        out_.append(static_cast<size_t>(n), static_cast<char>(cell.glyph));
-        break;
-      case kRepeat:
-        out_ += repeat;
-        break;
-      case kErase:
-        out_ += erase;
-        break;
-      case kEraseLine:
-        out_ += caps_.el;
-        n = kCols - c;
-        break;
-    }
-    for (int k = 0; k < n; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
-    if (how == kLiteral || how == kRepeat) Advance(n);
-    c += n;
+  return dirty;
+}
+
+int Writer::WriteWide(int row, int c, const TermFrame& want) {
+  const TermCell& cell = want[At(row, c)];
+  const int width = cell.kind == TermCell::kWideLeft ? 2 : 1;
+  if (cell.kind != TermCell::kWideRight) text::sjis::AppendUtf8(out_, cell.glyph);
+  for (int k = 0; k < width; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
+  Advance(cell.kind == TermCell::kWideRight ? 0 : width);
+  return width;
+}
+
+int Writer::WriteRun(int row, int c, const TermFrame& want, const RowCells& dirty) {
+  // A run of one ASCII glyph in one colour: written out, repeated (the repeat sends its
+  // character as one byte), or erased when blank. An erase fills with the background in
+  // effect only where the terminal says so (bce), and never gives reverse video.
+  const TermCell& cell = want[At(row, c)];
+  int n = 1;
+  while (c + n < kCols && dirty[static_cast<size_t>(c + n)] && want[At(row, c + n)] == cell && !IsLastCell(row, c + n))
+    ++n;
+  const bool blank = IsBlank(cell);
+  bool to_end = blank && caps_.cols == kCols;
+  for (int k = c; to_end && k < kCols; ++k) to_end = want[At(row, k)] == cell;
+  const bool more_follows = c + n < kCols && dirty[static_cast<size_t>(c + n)];
+  enum { kLiteral, kRepeat, kErase, kEraseLine } how = kLiteral;
+  size_t cost = static_cast<size_t>(n);
+  const std::string repeat = n > 1 ? Param(caps_.rep, static_cast<int>(cell.glyph), n) : "";
+  if (!repeat.empty() && repeat.size() < cost) how = kRepeat, cost = repeat.size();
+  // An erase leaves the cursor where it was: a move follows when more is written next to it.
+  const bool erases = blank && caps_.bce && caps_.colour;
+  const std::string erase = erases && n > 1 ? Param(caps_.ech, n) : "";
+  if (!erase.empty() && erase.size() + (more_follows ? 4 : 0) < cost) how = kErase, cost = erase.size();
+  if (to_end && erases && !caps_.el.empty() && caps_.el.size() < cost) how = kEraseLine;
+  switch (how) {
+    case kLiteral:
+      out_.append(static_cast<size_t>(n), static_cast<char>(cell.glyph));
+      break;
+    case kRepeat:
+      out_ += repeat;
+      break;
+    case kErase:
+      out_ += erase;
+      break;
+    case kEraseLine:
+      out_ += caps_.el;
+      n = kCols - c;
+      break;
   }
+  for (int k = 0; k < n; ++k) st_.cells[At(row, c + k)] = want[At(row, c + k)];
+  if (how == kLiteral || how == kRepeat) Advance(n);
+  return n;
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ TEST(FormatClock, RoundsTheSecondsFromTheHundredths) {
 }
 
 // The widths come from the argument, not from the record's columns.
-TEST(CurrentFields, NoDishGivesBlankFieldsOfTheWidthsAsked) {
+TEST(DetailOf, NoDishGivesBlankFieldsOfTheWidthsAsked) {
   program::FieldWidths w;
   w.name = 5, w.janru = 6, w.hizuke = 7, w.book = 8, w.page = 2, w.jikan = 1, w.cal = 3, w.zairyou = 9,
   w.memo = 11;
-  const program::CurrentDish c = CurrentFields(nullptr, w);
+  const program::DetailFields c = DetailOf(nullptr, w);
   const std::vector<std::pair<std::string, int>> fields = {
       {c.name, 5}, {c.janru, 6}, {c.hizuke, 7}, {c.book, 8}, {c.page, 2}, {c.jikan, 1},
       {c.cal, 3},  {c.zairyou[0], 9}, {c.zairyou[5], 9}, {c.memo, 11}};
@@ -102,11 +102,11 @@ TEST(CurrentFields, NoDishGivesBlankFieldsOfTheWidthsAsked) {
     EXPECT_EQ(fields[i].first, std::string(static_cast<size_t>(fields[i].second), ' ')) << "field " << i;
 }
 
-TEST(CurrentFields, NumbersRightAlignedInTheirWidths) {
+TEST(DetailOf, NumbersRightAlignedInTheirWidths) {
   store::Dish d = MakeDish(3, "n", "j", "b", -5, 12345, 0, "260101");
   d.SetIngredient(2, "egg");
   d.SetIngredient(6, "salt");
-  const program::CurrentDish c = CurrentFields(&d);
+  const program::DetailFields c = DetailOf(&d);
   EXPECT_EQ(c.page, "  -5");
   EXPECT_EQ(c.jikan, "345");
   EXPECT_EQ(c.cal, "   0");

@@ -24,7 +24,7 @@ class ListScreenTest : public ::testing::Test {
     con_.Init();
     p_.palette.Set("COLOR");
     p_.settings.display = "COLOR";
-    p_.current = CurrentFields(nullptr, p_.widths);
+    p_.detail = DetailOf(nullptr, p_.widths);
   }
   // The bytes of a screen row, one per cell (a double-width character gives its two bytes).
   std::string Cells(int row) const {
@@ -41,9 +41,9 @@ class ListScreenTest : public ::testing::Test {
 // 0x96 is the lead byte of 味 and the bar graphic; followed by "]" (a trail byte) it would
 // pair with it into another character and the bracket would be gone.
 TEST_F(ListScreenTest, ALeadByteWithoutItsTrailNeverTakesTheBracket) {
-  p_.current.name = std::string(29, 'n') + "\x96";
-  p_.current.zairyou[2] = std::string(19, 'z') + "\x96";
-  p_.current.memo = std::string(69, 'm') + "\x87";
+  p_.detail.name = std::string(29, 'n') + "\x96";
+  p_.detail.zairyou[2] = std::string(19, 'z') + "\x96";
+  p_.detail.memo = std::string(69, 'm') + "\x87";
   DrawDetailArea(p_);
   EXPECT_EQ(Cells(19).substr(0, 37), text::sjis::Sj(u8" 献立[") + std::string(29, 'n') + " ]");
   EXPECT_EQ(Cells(21).substr(51, 22), "[" + std::string(19, 'z') + " ]");
@@ -75,7 +75,7 @@ TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
   for (int i = 1; i <= 30; ++i) p.table->Insert(testing_support::RawDish(i, "dish " + std::to_string(i)));
   BuildDishList(p, 24);
   DrawListRows(p);
-  p.current.name = text::FitWhole("being edited", p.widths.name);
+  p.detail.name = text::FitWhole("being edited", p.widths.name);
   DrawDetailArea(p);
   const std::string detail = con.screen().RowText(19);
 
@@ -93,7 +93,7 @@ TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
     EXPECT_EQ(HandleListCursorKey(p, s.letter), s.handled) << s.letter;
     EXPECT_EQ(p.list.position(), (program::ListPosition{s.page_top, s.row})) << s.letter;
     EXPECT_EQ(con.screen().RowText(19), detail) << s.letter;
-    EXPECT_EQ(p.current.name, text::FitWhole("being edited", p.widths.name)) << s.letter;
+    EXPECT_EQ(p.detail.name, text::FitWhole("being edited", p.widths.name)) << s.letter;
   }
 }
 

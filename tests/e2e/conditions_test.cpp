@@ -1,5 +1,5 @@
 // The display conditions on their keys: K typed in place, J B Z chosen from the master lists,
-// k j b z a cleared; the status line's list count after each change.
+// k j b z a cleared, M m the marked dishes only; the status line's list count after each change.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -243,6 +243,45 @@ TEST_F(Conditions, ClearedOneByOneAndAllAtOnce) {
   EXPECT_TRUE(ShowsCount(run.snaps[7], 1));
   EXPECT_EQ(run.snaps[8].Row(17), ConditionRow17("", ""));
   EXPECT_TRUE(ShowsCount(run.snaps[8], 5));
+}
+
+// Row 1 while only the marked dishes are listed: `印のみ` in columns 62-67, in the menu bar's
+// colours (white on black), F5's mark beside it.
+const std::string kMenuBar = " [menu]  F1:献立  F2:表示  F3:保守  F4:補助";
+
+TEST_F(Conditions, MarkedOnlyUntilTheListIsBuiltAgain) {
+  // 1 and 3 marked; under M a Space takes the mark off 1 but the list keeps it; M again builds
+  // the list anew. With 和食 too, 3 alone; m takes M off and keeps 和食; a takes both off.
+  Result run = Run(R"(<SPACE> <DOWN> <SPACE> "M" <SNAP> <SPACE> <SNAP> "M" <SNAP>
+                      <F5> <SNAP> <F5> "m" <SNAP> "m" <SNAP>
+                      "M" "JA" <SNAP> "m" <SNAP> "M" "a" <SNAP>)",
+                   true);
+  ASSERT_EQ(run.snaps.size(), 10u);
+  const Snapshot &on = run.snaps[0], &unmarked = run.snaps[1], &again = run.snaps[2], &with_f5 = run.snaps[3],
+                 &off = run.snaps[4], &still_off = run.snaps[5], &with_janru = run.snaps[6], &m_cleared = run.snaps[7],
+                 &a_cleared = run.snaps[8];
+  EXPECT_EQ(on.Row(1), kMenuBar + std::string(18, ' ') + "印のみ");
+  EXPECT_EQ(on.colours[0].substr(2 * 61, 12), "wkwkwkwkwkwk");
+  EXPECT_TRUE(ShowsCount(on, 2)) << on.Row(16);
+  EXPECT_EQ(on.Row(3).substr(0, 7), "    1* ");
+  EXPECT_EQ(on.Row(4).substr(0, 7), "    3* ");
+  EXPECT_EQ(CurrentName(on), "鶏の唐揚げ");
+  EXPECT_EQ(unmarked.Row(3).substr(0, 7), "    1. ");
+  EXPECT_TRUE(ShowsCount(unmarked, 2));
+  EXPECT_TRUE(ShowsCount(again, 1));
+  EXPECT_EQ(again.Row(3).substr(0, 7), "    3* ");
+  EXPECT_EQ(with_f5.Row(1), kMenuBar + std::string(18, ' ') + "印のみ  ご無沙汰順");
+  EXPECT_TRUE(ShowsCount(with_f5, 1)) << with_f5.Row(16);  // the other order keeps the condition
+  EXPECT_EQ(off.Row(1), kMenuBar);
+  EXPECT_TRUE(ShowsCount(off, 5));
+  EXPECT_EQ(still_off.rows, off.rows);
+  EXPECT_TRUE(ShowsCount(with_janru, 1));
+  EXPECT_EQ(with_janru.Row(17), ConditionRow17("", "和食"));
+  EXPECT_TRUE(ShowsCount(m_cleared, 2));
+  EXPECT_EQ(m_cleared.Row(17), ConditionRow17("", "和食"));
+  EXPECT_EQ(a_cleared.Row(1), kMenuBar);
+  EXPECT_EQ(a_cleared.Row(17), ConditionRow17("", ""));
+  EXPECT_TRUE(ShowsCount(a_cleared, 5));
 }
 
 // A hand-written master line longer than its column, cut inside a character (21 bytes, the cut

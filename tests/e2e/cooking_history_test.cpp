@@ -190,17 +190,22 @@ TEST(CookingHistory, HoldsTheDatesOfTheDateEntryF6AndTheImport) {
   EXPECT_EQ(Cooked(f), (std::vector<std::string>{"1|1993-05-12", "1|2026-12-20", "3|2001-02-03"}));
 }
 
-// A new dish copied with ← brings its date into its own history; modifying a dish, which
-// leaves its date as it was, writes none.
-TEST(CookingHistory, ACopiedNewDishStartsItsHistoryAModifiedOneAddsNothing) {
+// A dish copied with ← brings its date into the history, a new dish's and a changed one's
+// alike; changing a dish, which leaves its date as it was, writes none. Once the copied date
+// is in the history, F6 and a DEL of today's date fall back to it.
+TEST(CookingHistory, ACopiedDateJoinsTheHistoryAModifiedOneAddsNothing) {
   Folder f;
-  f.Dishes({MakeDish(1, "親子丼", "", "", 0, 0, 0, {}, "261101")});
+  f.Dishes({MakeDish(1, "親子丼", "", "", 0, 0, 0, {}, "261101"), MakeDish(2, "カレー", "", "", 0, 0, 0, {}, "250505")});
   std::string fields;
   for (int i = 0; i < 13; ++i) fields += "<RET> ";
-  Result run = f.Script("<RET> " + fields + "<INS> <LEFT> \"特製\" " + fields + "<ESC>");
+  // Changed as it was; then changed with カレー copied (↓ in the name field moves the list
+  // onto it); then a new dish copied from カレー, highlighted now.
+  Result run = f.Script("<RET> " + fields + "<RET> <DOWN> <LEFT> \"特製\" " + fields + "<INS> <LEFT> " +
+                        fields + "<ESC> <UP> <UP> <F6> <RET> <F7> <DEL> <RET> <ESC>");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Hizuke(f, 2), "261101");
-  EXPECT_EQ(Cooked(f), std::vector<std::string>{"2|2026-11-01"});
+  EXPECT_EQ(Hizuke(f, 1), "250505");
+  EXPECT_EQ(Hizuke(f, 3), "250505");
+  EXPECT_EQ(Cooked(f), (std::vector<std::string>{"1|2025-05-05", "3|2025-05-05"}));
 }
 
 TEST(CookingHistory, DelRemovesADateAndHizukeFallsBackToTheNewestLeft) {

@@ -10,19 +10,61 @@
 
 #include "e2e/e2e.h"
 #include "e2e/tmux.h"
+#include "support/vt_screen.h"
 
 namespace e2e {
 namespace {
 
-void ExpectSameScreen(const std::vector<std::string>& terminal, const Snapshot& snap, const char* what,
-                      int rows = 25) {
-  for (int r = 1; r <= rows; ++r) {
-    if (r == 16) continue;  // the status line's clock is the real one
-    EXPECT_EQ(terminal[static_cast<size_t>(r - 1)], AsTerminalShows(snap.rows[static_cast<size_t>(r - 1)]))
-        << what << ", row " << r;
-  }
+// Row 16's clock is the real one: its time is left out of a comparison.
+std::vector<std::string> WithoutTime(std::vector<std::string> rows) {
+  const size_t at = rows[15].find("[Date:");
+  if (at != std::string::npos) rows[15].replace(at + 6, 19, "YYYY-MM-DD HH:MM:SS");
+  return rows;
 }
 
+// Waits for the terminal to show the script mode's screen and compares the two whole: a
+// terminal of 24 rows leaves row 25 empty.
+void ExpectSameScreen(Tmux& tmux, const Snapshot& snap, const char* what, int rows = 25) {
+  std::vector<std::string> want(25);
+  for (int r = 0; r < rows; ++r) want[static_cast<size_t>(r)] = AsTerminalShows(snap.rows[static_cast<size_t>(r)]);
+  want = WithoutTime(want);
+  const auto shown = tmux.WaitUntil([&](const std::vector<std::string>& screen) { return WithoutTime(screen) == want; });
+  EXPECT_EQ(WithoutTime(shown), want) << what;
+}
+
+// The whole screen (25 rows, trailing blanks dropped) as the terminal showed it first with
+// text on a row, the program's output read back through an xterm of that many rows; none
+// when no row ever held it. The screen is looked at before each escape sequence.
+std::vector<std::string> FirstScreenShowing(const std::string& output, int rows, const std::string& text) {
+  testing_support::VtScreen term(rows, 80);
+  for (size_t at = 0; at < output.size();) {
+    const size_t next = output.find('\x1b', at + 1);
+    const size_t end = next == std::string::npos ? output.size() : next;
+    term.Feed(std::string_view(output).substr(at, end - at));
+    at = end;
+    std::vector<std::string> shown(25);
+    bool showing = false;
+    for (int r = 1; r <= rows; ++r) {
+      std::string& row = shown[static_cast<size_t>(r - 1)] = term.RowText(r);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      showing |= row.find(text) != std::string::npos;
+    }
+    if (showing) return shown;
+  }
+  return {};
+}
+
+// The start-up screen while the dish list is read: its notice on the last row the terminal
+// shows, where it is seen.
+void ExpectStartUpNotice(const std::string& output, int rows) {
+  std::vector<std::string> want(25);
+  want[0] = "                        『晩餐帳簿』 v1.00  for PC-9801";
+  want[2] = "                                》起動処理中《";
+  want[static_cast<size_t>(rows - 1)] = "                        [データ読込み中] お待ちください.";
+  EXPECT_EQ(FirstScreenShowing(output, rows, want[static_cast<size_t>(rows - 1)]), want) << "80 x " << rows;
+}
+
+// 80 x 25: every screen as the script mode draws it, the start-up notice on row 25.
 TEST(Terminal, ShowsTheScriptModeScreenAndTakesThePcKeys) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -33,19 +75,20 @@ TEST(Terminal, ShowsTheScriptModeScreenAndTakesThePcKeys) {
   f.Dishes(dishes);
   Result script = f.Script("<SNAP> <DOWN> <SNAP> <ROLLUP> <SNAP> <S-ROLLDOWN> <SNAP> <S-ROLLUP> <SNAP> <ESC> <SNAP>");
   ASSERT_EQ(script.status, 0) << script.err;
-  const std::string help = AsTerminalShows(script.snaps[0].rows[23]);
 
-  Tmux tmux(f.path());
-  ExpectSameScreen(tmux.WaitFor(24, help), script.snaps[0], "start");
+  // The pipe is in place before the program starts, so it sees the start-up screens.
+  Tmux tmux(f.path(), "sleep 1;");
+  tmux.PipeOutput(f.dir().File("output"));
+  ExpectSameScreen(tmux, script.snaps[0], "start");
+  ExpectStartUpNotice(f.dir().Read("output"), 25);
   const std::string pairs[][2] = {{"Down", "after Down"}, {"NPage", "after Page Down"},
                                   {"S-PPage", "after Shift+Page Up"}, {"C-NPage", "after Ctrl+Page Down"}};
   for (size_t i = 0; i < std::size(pairs); ++i) {
     tmux.Keys(pairs[i][0]);
-    const Snapshot& want = script.snaps[i + 1];
-    ExpectSameScreen(tmux.WaitFor(19, AsTerminalShows(want.rows[18])), want, pairs[i][1].c_str());
+    ExpectSameScreen(tmux, script.snaps[i + 1], pairs[i][1].c_str());
   }
   tmux.Keys("Escape");
-  ExpectSameScreen(tmux.WaitFor(24, AsTerminalShows(script.snaps[5].rows[23])), script.snaps[5], "exit question");
+  ExpectSameScreen(tmux, script.snaps[5], "exit question");
   tmux.Keys("Enter");
   for (int i = 0; i < 200 && tmux.Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(tmux.Alive()) << "the program did not end";
@@ -74,19 +117,15 @@ TEST(Terminal, EightyByTwentyFourShowsEverythingButTheTitle) {
   // The pipe is in place before the program starts, so it sees the start-up screens.
   Tmux tmux(f.path(), "sleep 1;", "", 24);
   tmux.PipeOutput(f.dir().File("output"));
-  std::vector<std::string> rows = tmux.WaitFor(24, AsTerminalShows(script.snaps[0].rows[23]));
-  ExpectSameScreen(rows, script.snaps[0], "start", 24);
-  EXPECT_EQ(rows[24], "") << "no 25th row";
-  EXPECT_NE(rows[0].find("F1:献立"), std::string::npos) << rows[0];
+  ExpectSameScreen(tmux, script.snaps[0], "start", 24);
+  ExpectStartUpNotice(f.dir().Read("output"), 24);
   tmux.Keys("Down");
   tmux.Keys("NPage");
-  ExpectSameScreen(tmux.WaitFor(19, AsTerminalShows(script.snaps[1].rows[18])), script.snaps[1], "Down, Page Down", 24);
+  ExpectSameScreen(tmux, script.snaps[1], "Down, Page Down", 24);
   tmux.Keys("Escape");
-  ExpectSameScreen(tmux.WaitFor(24, AsTerminalShows(script.snaps[2].rows[23])), script.snaps[2], "exit question", 24);
+  ExpectSameScreen(tmux, script.snaps[2], "exit question", 24);
   tmux.Keys("Enter");
   EXPECT_TRUE(tmux.Ended());
-  const std::string output = f.dir().Read("output");
-  EXPECT_NE(output.find("データ読込み中"), std::string::npos) << "the start-up notice was never shown";
 }
 
 TEST(Terminal, BelowEightyByTwentyFourANoticeAsksForMore) {

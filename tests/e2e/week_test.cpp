@@ -1,5 +1,5 @@
-// The week's plan on the list screen: Space marks dishes, F8 turns the marked dishes into one
-// shopping list, written to a file or cleared.
+// The week's plan on the list screen: Space marks dishes, which follow them through sort,
+// renumber and delete, and cooked today takes the mark off. (F8's shopping list: shopping_test.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,79 +110,6 @@ TEST(WeekMarks, CookedTodayTakesTheMarkOffAndTheOtherOrderShowsThem) {
   // Oldest first: 筑前煮 (260601), 肉じゃが (261201), オムライス (today).
   EXPECT_EQ(Listed(run.snaps[2], 3), "    5. 筑前煮");
   EXPECT_EQ(Listed(run.snaps[2], 4), "    1* 肉じゃが");
-}
-
-bool Holds(const std::string& row, const std::string& part) { return row.find(part) != std::string::npos; }
-
-// Shelf order 玉ねぎ, にんじん, 牛肉; 和食 and 洋食 dishes sharing 玉ねぎ.
-void Kitchen(Folder& f) {
-  f.WriteSjisLines("MIZORAN.JAN", {"和食", "洋食"});
-  f.WriteSjisLines("MIZORAN.ZAI", {"玉ねぎ", "にんじん", "牛肉"});
-  f.Dishes({MakeDish(1, "肉じゃが", "和食", "", 0, 0, 0, {"じゃがいも", "牛肉", "玉ねぎ"}),
-            MakeDish(2, "オムライス", "洋食", "", 0, 0, 0, {"玉ねぎ", "", "卵", "ケチャップ"}),
-            MakeDish(5, "筑前煮", "和食", "", 0, 0, 0, {"にんじん", "鶏肉"})});
-}
-
-TEST(ShoppingList, EveryMarkedDishWhateverTheConditionWrittenToAFile) {
-  Folder f;
-  Kitchen(f);
-  // 1 and 2 marked, then only the 和食 dishes listed: the list still holds オムライス's.
-  Result run = f.Script("<SPACE> <SPACE> \"J\" \"A\" <F8> <SNAP> <RET> <SNAP> <RET> <SNAP>");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Snapshot& window = run.snaps[0];
-  EXPECT_TRUE(Holds(window.Row(4), "[買い物]                 2品")) << window.Row(4);
-  const char* const rows[] = {"玉ねぎ ×2", "牛肉", "じゃがいも", "卵", "ケチャップ"};
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(Holds(window.Row(5 + i), std::string("█ ") + rows[i])) << window.Row(5 + i);
-  EXPECT_TRUE(Holds(window.Row(10), "ESC:ｸﾛｰｽﾞ")) << window.Row(10);
-
-  // The export's prompt box, with the name offered.
-  EXPECT_TRUE(Holds(run.snaps[1].Row(10), "█ KAIMONO.TXT ")) << run.snaps[1].Row(10);
-  EXPECT_TRUE(Holds(run.snaps[1].Row(24), "出力するファイル名を入力してください."));
-  EXPECT_EQ(f.dir().Read("KAIMONO.TXT"),
-            "買い物 2026-12-20\n\n肉じゃが\nオムライス\n\n玉ねぎ ×2\n牛肉\nじゃがいも\n卵\nケチャップ\n");
-  // Written, the window is gone and the list is as it was.
-  EXPECT_EQ(Listed(run.snaps[2], 4), "    5. 筑前煮");
-  EXPECT_FALSE(Holds(run.snaps[2].Row(4), "買い物"));
-
-  // Over an existing file only after the question; ESC there asks for the name again.
-  run = f.Script("<DOWN> <SPACE> <F8> <RET> <RET> <SNAP> <ESC> <SNAP> <RET> <RET>", {}, "2026-12-21 09:00:00");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Holds(run.snaps[0].Row(24), "上書きしてもいいですか.")) << run.snaps[0].Row(24);
-  EXPECT_TRUE(Holds(run.snaps[1].Row(10), "█ KAIMONO.TXT ")) << run.snaps[1].Row(10);
-  EXPECT_EQ(f.dir().Read("KAIMONO.TXT"), "買い物 2026-12-21\n\n肉じゃが\n\n玉ねぎ\n牛肉\nじゃがいも\n");
-}
-
-TEST(ShoppingList, NoMarkedDishOnlySaysSo) {
-  Folder f;
-  Kitchen(f);
-  Result run = f.Script("<F8> <SNAP>");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Holds(run.snaps[0].Row(24), "[RET:確認] 印のついた献立がありません.")) << run.snaps[0].Row(24);
-}
-
-TEST(ShoppingList, DelAsksThenTakesEveryMarkOff) {
-  Folder f;
-  Kitchen(f);
-  Result run = f.Script("<SPACE> <DOWN> <SPACE> <F8> <DEL> <SNAP> <ESC> <SNAP> <DEL> <RET> <SNAP>");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Holds(run.snaps[0].Row(24), "印をすべて外してもいいですか.")) << run.snaps[0].Row(24);
-  // ESC keeps the marks and the window.
-  EXPECT_TRUE(Holds(run.snaps[1].Row(4), "[買い物]")) << run.snaps[1].Row(4);
-  const Snapshot& cleared = run.snaps[2];
-  EXPECT_EQ(Listed(cleared, 3), "    1. 肉じゃが");
-  EXPECT_EQ(Listed(cleared, 5), "    5. 筑前煮");
-  EXPECT_FALSE(Holds(cleared.Row(4), "買い物"));
-  EXPECT_TRUE(MarksIn(f).empty());
-}
-
-TEST(ShoppingList, EscLeavesTheScreenAsItWas) {
-  Folder f;
-  Kitchen(f);
-  Result run = f.Script("<SPACE> <SNAP> <F8> <DOWN> <ESC> <SNAP>", {}, "2026-12-20 10:00:00", true);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.snaps[1].rows, run.snaps[0].rows);
-  EXPECT_EQ(run.snaps[1].colours, run.snaps[0].colours);
-  EXPECT_TRUE(Holds(run.snaps[1].header, " hidden ")) << run.snaps[1].header;
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ class Ledger {
     browse::BuildDishList(p, 24);
     browse::DrawListRows(p);
     sqlite3_open(path_.c_str(), &other_);
+    // A and B have a history, both are marked, A is on a day of the plan: whatever a write
+    // to the wrong dish would add or take away beside MN shows.
+    OtherWrites("INSERT INTO COOKED VALUES (1, '1991-01-11'), (2, '1992-02-12');"
+                "INSERT INTO MARKED VALUES (1), (2); INSERT INTO PLAN VALUES ('2000-01-02', 1)");
   }
   ~Ledger() { sqlite3_close(other_); }
 
@@ -81,6 +85,19 @@ class Ledger {
                        -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
       rows[sqlite3_column_int64(s, 0)] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    return rows;
+  }
+  // Every row of the tables beside MN, as "TABLE column column".
+  std::vector<std::string> Sides() {
+    std::vector<std::string> rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(other_,
+                       "SELECT 'COOKED ' || NUMBER || ' ' || DAY FROM COOKED UNION ALL "
+                       "SELECT 'MARKED ' || NUMBER FROM MARKED UNION ALL "
+                       "SELECT 'PLAN ' || DAY || ' ' || NUMBER FROM PLAN ORDER BY 1",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     return rows;
   }
@@ -142,16 +159,20 @@ TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
       SCOPED_TRACE(std::string(c.what) + ", " + change.what);
       Ledger l;
       Rows changed;
+      std::vector<std::string> sides;
       l.con.other = [&] {
         l.OtherWrites(change.sql);
         changed = l.Read();
+        sides = l.Sides();
       };
       l.con.Type(Keys(c.keys));
       c.run(l.p);
       Rows after = l.Read();
       EXPECT_EQ(l.con.Showed(refusal), change.refused);
       if (change.refused) {
+        // Not a day of the history, not a mark, not a plan entry: nothing was written.
         EXPECT_EQ(after, changed);
+        EXPECT_EQ(l.Sides(), sides);
         // The list is built anew from the table.
         EXPECT_EQ(l.p.list.count(), static_cast<int>(after.size()));
         continue;
@@ -168,6 +189,61 @@ TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
   }
 }
 
+// Another program renumbers, renames or deletes dishes after the list was drawn and before
+// the key: the number under the cursor may now be another dish's, or no dish's (a mark left
+// under it would fall to whichever dish takes that number next). Each command acts on the
+// dish the screen shows or on none, and leaves every table as the other program left it.
+TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
+  const std::string del = key::Special(key::kDel);
+  struct Command {
+    const char* what;
+    std::function<void(program::Program&)> run;
+    std::vector<std::string> keys;  // a last RET acknowledges the refusal
+    bool after_opening;             // the other program writes once the command has begun
+  };
+  const Command commands[] = {
+      {"F6", CookedToday, {kRet}, false},
+      {"date entry", EnterLastCooked, {kRet}, false},
+      {"space", browse::ToggleMark, {kRet}, false},
+      {"F7", ShowCookingHistory, {kRet}, false},
+      // The window shows A's dates; the change comes before the DEL of the newest.
+      {"F7 DEL", ShowCookingHistory, {kOtherWrites, del, kRet, kRet}, true},
+      {"modify", ModifyDish, {kRet}, false},
+      {"delete", browse::DeleteDish, {kRet}, false},
+  };
+  const std::string changed = J(u8"[RET:確認] 他で変更されたため保存しません.");
+  const std::string gone = J(u8"[RET:確認] 他で削除された献立です. 一覧を作り直します.");
+  struct Change {
+    const char* what;
+    const char* sql;
+    const std::string& message;
+  } const changes[] = {
+      {"swapped", "UPDATE MN SET NUMBER = 3 - NUMBER WHERE NUMBER IN (1, 2)", changed},
+      {"renamed", "UPDATE MN SET MIZORAN = CAST('Z' AS BLOB) WHERE NUMBER = 1", changed},
+      {"deleted", "DELETE FROM MN WHERE NUMBER = 1", gone},
+  };
+  for (const Command& c : commands) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(c.what) + ", " + change.what);
+      Ledger l;
+      l.con.other = [&] { l.OtherWrites(change.sql); };
+      if (!c.after_opening) l.OtherWrites(change.sql);
+      const Rows rows = c.after_opening ? Rows{} : l.Read();
+      const std::vector<std::string> sides = l.Sides();
+      l.con.Type(Keys(c.keys));
+      c.run(l.p);
+      if (!c.after_opening) EXPECT_EQ(l.Read(), rows);
+      EXPECT_EQ(l.Sides(), sides);
+      EXPECT_TRUE(l.con.Showed(change.message));
+      EXPECT_FALSE(l.con.keys_left());
+      // The list is built anew from the table, the cursor on a dish the table holds.
+      EXPECT_EQ(l.p.list.count(), static_cast<int>(l.Read().size()));
+      ASSERT_TRUE(l.p.current);
+      EXPECT_EQ(l.p.current->dish.number, l.p.list.current_number());
+    }
+  }
+}
+
 TEST(OtherWriter, ADishDeletedUnderTheCursorRebuildsTheList) {
   const std::string gone = J(u8"[RET:確認] 他で削除された献立です. 一覧を作り直します.");
   {
@@ -179,7 +255,7 @@ TEST(OtherWriter, ADishDeletedUnderTheCursorRebuildsTheList) {
     EXPECT_TRUE(l.con.Showed(gone));
     EXPECT_EQ(l.p.list.numbers(), (std::vector<int>{1, 3}));
     EXPECT_EQ(l.p.list.current_number(), 3);
-    EXPECT_EQ(l.p.current.name.substr(0, 2), "C ");
+    EXPECT_EQ(l.p.detail.name.substr(0, 2), "C ");
     EXPECT_EQ(l.p.record_count, 2);
   }
   {
@@ -194,18 +270,6 @@ TEST(OtherWriter, ADishDeletedUnderTheCursorRebuildsTheList) {
     EXPECT_TRUE(l.con.Showed(gone));
     EXPECT_EQ(l.Read(), (Rows{{1, "1 X       "}, {3, "3 C       "}}));
   }
-}
-
-// The space bar on a dish another program deleted marks nothing: a mark left under a number no
-// dish holds would fall to whichever dish takes that number next.
-TEST(OtherWriter, NoMarkForADishDeletedUnderTheCursor) {
-  Ledger l;
-  l.OtherWrites("DELETE FROM MN WHERE NUMBER = 1");
-  l.con.Type(Keys({kRet}));
-  browse::ToggleMark(l.p);
-  EXPECT_TRUE(l.con.Showed(J(u8"[RET:確認] 他で削除された献立です. 一覧を作り直します.")));
-  EXPECT_EQ(l.Count("SELECT count(*) FROM MARKED"), 0);
-  EXPECT_EQ(l.p.list.numbers(), (std::vector<int>{2, 3}));
 }
 
 // Another program keeping the database locked past the store's wait (an open transaction in
@@ -226,6 +290,22 @@ TEST(OtherWriter, ALockedDatabaseAsksBeforeTheTypedDishIsGivenUp) {
     EnterLastCooked(l.p);
     EXPECT_TRUE(l.con.Showed(ask));
     EXPECT_EQ(l.Read()[1], "1 A 930512");
+  }
+  {
+    // F6 writes as the date entry does, and asks the same way.
+    SCOPED_TRACE("cooked today, tried again");
+    Ledger l;
+    bool holding = false;
+    l.con.other = [&] {
+      l.OtherWrites(holding ? "COMMIT" : "BEGIN IMMEDIATE");
+      holding = !holding;
+    };
+    l.con.Type(Keys({kOtherWrites, kRet, kOtherWrites, kRet}));
+    CookedToday(l.p);
+    EXPECT_TRUE(l.con.Showed(ask));
+    EXPECT_EQ(l.Read()[1], "1 A 000101");
+    EXPECT_EQ(l.Sides(), (std::vector<std::string>{"COOKED 1 1991-01-11", "COOKED 1 2000-01-01", "COOKED 2 1992-02-12",
+                                                   "MARKED 2"}));
   }
   {
     SCOPED_TRACE("modify, given up");

@@ -199,7 +199,7 @@ TEST_F(CsvCommandTest, ImportAddsTheDishesOrNoneAndGoesToTheLastEntry) {
   EXPECT_EQ(p.record_count, 4);
   EXPECT_EQ(p.list.numbers(), (std::vector<int>{3, 57, 58, 59}));
   EXPECT_EQ(p.current_entry(), 4);
-  EXPECT_EQ(p.current.name, text::Fit("x,y", 30));
+  EXPECT_EQ(p.detail.name, text::Fit("x,y", 30));
   p.table->FindByNumber(58);
   EXPECT_EQ(p.table->Read().mizoran, text::Fit(Sj(u8"肉じゃが"), 30));
 }

@@ -206,6 +206,44 @@ TEST_F(SideRowsTest, RenumberMovesHistoryAndMarksWithTheirDishAndDropsOrphans) {
   EXPECT_EQ(Marked(), std::vector<std::string>{"2"});
 }
 
+// Each table beside MN follows its dishes whatever the others hold: rows left by another
+// program under numbers no dish has (which renumbering drops), or nothing at all.
+TEST_F(SideRowsTest, RenumberMovesEachTableWhateverTheOthersHeld) {
+  struct Table {
+    const char* name;
+    const char* live;   // rows of dishes 1 (c) and 2 (b)
+    const char* stale;  // a row under number 99, which no dish holds
+    const char* after;  // the table once a=1, b=2, c=3
+  } const tables[] = {
+      {"COOKED", "(1, '2026-12-01'), (2, '2026-12-02')", "(99, '2026-12-09')", "2 2026-12-02,3 2026-12-01"},
+      {"MARKED", "(1), (2)", "(99)", "2,3"},
+      {"PLAN", "('2026-12-21', 1), ('2026-12-22', 2)", "('2026-12-29', 99)", "2026-12-21 3,2026-12-22 2"},
+  };
+  auto rows = [](const std::string& path, const Table& t) {
+    const std::string name = t.name;
+    const std::string cols = name == "PLAN" ? "DAY || ' ' || NUMBER" : name == "COOKED" ? "NUMBER || ' ' || DAY" : "NUMBER";
+    return Rows(path, "SELECT group_concat(r) FROM (SELECT " + cols + " AS r FROM " + t.name + " ORDER BY 1)");
+  };
+  for (const Table& live : tables) {
+    for (const bool others_stale : {true, false}) {
+      SCOPED_TRACE(std::string(live.name) + (others_stale ? ", the others stale" : ", the others empty"));
+      TempDir dir;
+      const std::string path = dir.File("MIZORAN.MIZ");
+      DishTable::Create(path);
+      DishTable t(path);
+      t.Insert(RawDish(1, "c"));
+      t.Insert(RawDish(2, "b"));
+      t.Insert(RawDish(3, "a"));
+      RunSql(path, std::string("INSERT INTO ") + live.name + " VALUES " + live.live);
+      for (const Table& other : tables)
+        if (others_stale && &other != &live) RunSql(path, std::string("INSERT INTO ") + other.name + " VALUES " + other.stale);
+      EXPECT_EQ(Renumber(t), 2);
+      for (const Table& other : tables)
+        EXPECT_EQ(rows(path, other), std::vector<std::string>{&other == &live ? live.after : "NULL"}) << other.name;
+    }
+  }
+}
+
 TEST_F(SideRowsTest, ForgettingADishOrStaleNumbersKeepsRowsOfDishesThatRemain) {
   DishTable t(path_);
   t.Insert(RawDish(1, "a"));

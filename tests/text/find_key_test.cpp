@@ -64,6 +64,44 @@ TEST(FindKey, FoldsHowATextWasTypedAndNothingElse) {
   }
 }
 
+// Each range that folds, at its first and its last character, and the character just outside
+// it on either side, which keeps its own code (a range one short at either end, or one too
+// long, fails a row).
+TEST(FindKey, EveryRangeFoldsFromItsFirstToItsLastCharacterAndNoFurther) {
+  struct Case {
+    std::string text, other;  // UTF-8
+    bool same;
+  } const cases[] = {
+      // ASCII capitals A to Z; @ and [ stand on either side.
+      {"A", "a", true}, {"Z", "z", true}, {"@", "`", false}, {"[", "{", false},
+      // Full-width ASCII, ！ to ～; its capitals Ａ to Ｚ fold on to the small letters.
+      {"！", "!", true}, {"～", "~", true}, {"Ａ", "a", true}, {"Ｚ", "z", true},
+      {"＠", "`", false}, {"［", "{", false}, {"＠", "@", true}, {"［", "[", true},
+      // Hiragana ぁ to ん, and ゝ ゞ, are their katakana; the marks ゛ ゜ between them are not
+      // kana.
+      {"ぁ", "ァ", true}, {"ん", "ン", true}, {"ゝ", "ヽ", true}, {"ゞ", "ヾ", true},
+      {"゛", "・", false}, {"゜", "ー", false},
+      // Half-width katakana and punctuation, ｡ to ﾟ.
+      {"｡", "。", true}, {"ｦ", "ヲ", true}, {"ﾝ", "ン", true}, {"ﾟ", "゜", true}, {"ﾞ", "゛", true},
+      // ﾞ joins カ to チ (odd codes), ツ テ ト, ウ and ヽ; ォ before カ and ッ after チ have no
+      // voiced form.
+      {"ｶﾞ", "ガ", true}, {"ﾁﾞ", "ヂ", true}, {"ﾂﾞ", "ヅ", true}, {"ﾃﾞ", "デ", true}, {"ﾄﾞ", "ド", true},
+      {"ｳﾞ", "ヴ", true}, {"ヽ゛", "ヾ", true}, {"か゛", "が", true},
+      {"ｫﾞ", "オ", false}, {"ｯﾞ", "ツ", false}, {"ﾅﾞ", "ニ", false},
+      // ﾞ and ﾟ join ハ to ホ (every third code); ヌ before and マ after have neither form.
+      {"ﾊﾞ", "バ", true}, {"ﾎﾞ", "ボ", true}, {"ﾊﾟ", "パ", true}, {"ﾎﾟ", "ポ", true},
+      {"ﾇﾞ", "ネ", false}, {"ﾏﾞ", "ミ", false}, {"ﾏﾟ", "ム", false}, {"ﾇﾟ", "ノ", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Sjis(c.text), other = Sjis(c.other);
+    EXPECT_EQ(FindKey(text) == FindKey(other), c.same) << c.text << " / " << c.other;
+    if (c.same) {
+      EXPECT_TRUE(FindFilter(FindKey(other)).MayHold(text)) << c.text << " / " << c.other;
+      EXPECT_TRUE(FindFilter(FindKey(text)).MayHold(other)) << c.other << " / " << c.text;
+    }
+  }
+}
+
 TEST(FindFilter, TurnsAwayTextsWithoutTheCharacterAndLooksAtWholeCharactersOnly) {
   const FindFilter tofu(FindKey(Sjis("豆腐")));
   EXPECT_FALSE(tofu.MayHold(Sjis("肉じゃが\nカレー")));

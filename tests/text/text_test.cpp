@@ -100,6 +100,27 @@ TEST(Text, CutBytesAgainstCutWhole) {
   }
 }
 
+// A name shortened for a message keeps whole characters and says it was cut; on both sides of
+// the width, and where the cut falls inside a character whose trail is 0x5C.
+TEST(Text, ShortenEndsInAnEllipsisOnlyWhenCut) {
+  const std::string dots = "\x81\x63";
+  struct Case {
+    std::string in;
+    int w;
+    std::string want;
+  } const cases[] = {
+      {"abcdef", 6, "abcdef"},
+      {"abcdef", 7, "abcdef"},
+      {"abcdef", 5, "abc" + dots},
+      {"ab\x95\x5C", 4, "ab\x95\x5C"},
+      {"ab\x95\x5C" "c", 4, "ab" + dots},
+      {"a\x95\x5C" "c", 3, "a" + dots},  // 表 does not fit before the "…"
+      {"abc", 1, "a"},                 // no room for the "…"
+      {"abc", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Shorten(c.in, c.w), c.want) << '[' << c.in << "] " << c.w;
+}
+
 TEST(Text, UpperSjisLeavesDoubleByteCharactersAlone) {
   struct Case {
     std::string in, out;

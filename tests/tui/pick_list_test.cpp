@@ -43,6 +43,12 @@ TEST(PickListStep, Moves) {
       {"o ends down on the last", 5, false, "zeo", 1, 5, {{kDown}}, 1, 5, 'o', PickDraw::kNothing},
       {"u ends up on the first", 5, false, "zeu", 1, 1, {{kUp}}, 1, 1, 'u', PickDraw::kNothing},
       {"u does not end elsewhere", 5, false, "zeu", 1, 2, {{kUp}}, 1, 1, 0, PickDraw::kCursor},
+      // SHIFT with the arrows ends where the set asks for it, also on the first and last entry
+      // (before u and o), and moves the bar as the plain arrows where it does not.
+      {"SHIFT up ends with a", 5, false, "zeuab", 1, 1, {{kUp, true}}, 1, 1, 'a', PickDraw::kNothing},
+      {"SHIFT down ends with b", 5, false, "zeoab", 1, 5, {{kDown, true}}, 1, 5, 'b', PickDraw::kNothing},
+      {"SHIFT up without a moves", 5, false, "zeb", 1, 3, {{kUp, true}}, 1, 2, 0, PickDraw::kCursor},
+      {"SHIFT down without b moves", 5, false, "zea", 1, 3, {{kDown, true}}, 1, 4, 0, PickDraw::kCursor},
       // 30 entries in 12 rows: scrolling and paging.
       {"down on the last row scrolls", 30, false, "ze", 1, 12, {{kDown}}, 2, 12, 0, PickDraw::kScrollUp},
       {"up on the first row scrolls", 30, false, "ze", 5, 1, {{kUp}}, 4, 1, 0, PickDraw::kScrollDown},

@@ -31,7 +31,7 @@ class CursesOnPipe {
     set_term(screen_);
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    paging_ = BindHostKeys();
+    modified_ = BindHostKeys();
   }
   ~CursesOnPipe() {
     if (screen_ != nullptr) {
@@ -53,7 +53,7 @@ class CursesOnPipe {
       wint_t ch = 0;
       const int rc = wget_wch(stdscr, &ch);
       if (rc == ERR) break;
-      keys.push_back(DecodeHostKey(static_cast<int>(ch), rc == KEY_CODE_YES, paging_));
+      keys.push_back(DecodeHostKey(static_cast<int>(ch), rc == KEY_CODE_YES, modified_));
       wtimeout(stdscr, 0);
     }
     return keys;
@@ -64,7 +64,7 @@ class CursesOnPipe {
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
   SCREEN* screen_ = nullptr;
-  PagingCodes paging_;
+  ModifiedCodes modified_;
 };
 
 struct KeyCase {
@@ -80,6 +80,8 @@ std::string Name(const HostKey& k) {
 
 const HostKey kShiftRollUp{Special(key::kRollUp), key::kShiftBit};
 const HostKey kShiftRollDown{Special(key::kRollDown), key::kShiftBit};
+const HostKey kShiftUp{Special(key::kUp), key::kShiftBit};
+const HostKey kShiftDown{Special(key::kDown), key::kShiftBit};
 
 // What every terminal sends alike (both forms of the cursor, Home and End keys are taken).
 const std::vector<KeyCase>& CommonKeys() {
@@ -94,6 +96,13 @@ const std::vector<KeyCase>& CommonKeys() {
       {"ctrl page down", "\033[6;5~", kShiftRollUp},     {"ctrl page up", "\033[5;5~", kShiftRollDown},
       {"rxvt shift page down", "\033[6$", kShiftRollUp}, {"rxvt shift page up", "\033[5$", kShiftRollDown},
       {"rxvt ctrl page down", "\033[6^", kShiftRollUp},  {"rxvt ctrl page up", "\033[5^", kShiftRollDown},
+      // Ctrl with ↑ ↓ counts as Shift, as it does with the paging keys.
+      {"shift up", "\033[1;2A", kShiftUp},              {"shift down", "\033[1;2B", kShiftDown},
+      {"ctrl up", "\033[1;5A", kShiftUp},               {"ctrl down", "\033[1;5B", kShiftDown},
+      {"shift up, SS3", "\033O2A", kShiftUp},           {"shift down, SS3", "\033O2B", kShiftDown},
+      {"ctrl up, SS3", "\033O5A", kShiftUp},            {"ctrl down, SS3", "\033O5B", kShiftDown},
+      {"rxvt shift up", "\033[a", kShiftUp},            {"rxvt shift down", "\033[b", kShiftDown},
+      {"rxvt ctrl up", "\033Oa", kShiftUp},             {"rxvt ctrl down", "\033Ob", kShiftDown},
       {"insert", "\033[2~", {Special(key::kIns)}},       {"delete", "\033[3~", {Special(key::kDel)}},
       {"home: CLR", "\033[H", {Special(key::kClr)}},     {"home, application", "\033OH", {Special(key::kClr)}},
       {"home, vt220", "\033[1~", {Special(key::kClr)}},  {"home, rxvt", "\033[7~", {Special(key::kClr)}},

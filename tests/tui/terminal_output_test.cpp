@@ -13,6 +13,7 @@
 
 #include <ncurses.h>
 
+#include "support/vt_screen.h"
 #include "text/sjis.h"
 
 namespace tui {
@@ -40,180 +41,34 @@ TerminalCaps Xterm(bool colour = true, bool plain = false) {
   return c;
 }
 
-// The sequences above as xterm carries them out, on a screen of 80 x 25 cells (or fewer rows).
-// Without bce, erased and inserted cells take the default colours.
-class Terminal {
- public:
-  explicit Terminal(int rows = kRows, bool bce = true) : rows_(rows), bottom_(rows - 1), bce_(bce) { cells_.fill(Blank()); }
+// The sequences above as xterm carries them out: what a cell shows, and each thing done that a
+// terminal may do otherwise, as a failure.
+using testing_support::VtScreen;
 
-  void Feed(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-      const unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1b) {
-        i = Escape(bytes, i + 1);
-      } else if (b == '\r') {
-        col_ = 0, wrap_ = false, ++i;
-      } else if (b == '\n') {
-        Down(), ++i;
-      } else if (b == 0x0E || b == 0x0F) {
-        ++i;  // character set shifts: ignored
-      } else {
-        size_t at = i;
-        const auto cp = text::sjis::DecodeUtf8(bytes, at);
-        ASSERT_TRUE(cp.has_value()) << "not UTF-8 at byte " << i;
-        Print(*cp);
-        i = at;
-      }
-    }
-  }
-  TermCell At(int r, int c) const { return cells_[static_cast<size_t>(r * kCols + c)]; }
+TermCell Shown(const VtScreen& term, int r, int c) {
+  const VtScreen::Cell& x = term.At(r, c);
+  return {x.glyph, static_cast<int8_t>(x.fg), static_cast<int8_t>(x.bg), x.reverse, static_cast<TermCell::Kind>(x.kind)};
+}
 
- private:
-  TermCell Blank() const { return bce_ ? TermCell{U' ', fg_, bg_, false, TermCell::kNarrow} : TermCell{U' ', -1, -1, false, TermCell::kNarrow}; }
-  TermCell& Cell(int r, int c) { return cells_[static_cast<size_t>(r * kCols + c)]; }
-
-  // Writing over half of a wide character wipes its other half.
-  void Unpair(int r, int c) {
-    const TermCell half = Cell(r, c);
-    const TermCell blank{U' ', half.fg, half.bg, half.reverse, TermCell::kNarrow};
-    if (half.kind == TermCell::kWideLeft && c + 1 < kCols) Cell(r, c + 1) = blank;
-    if (half.kind == TermCell::kWideRight && c > 0) Cell(r, c - 1) = blank;
-  }
-  void Print(char32_t cp) {
-    ASSERT_FALSE(wrap_) << "a character written past the last column";
-    const int width = wcwidth(static_cast<wchar_t>(cp)) == 2 ? 2 : 1;
-    ASSERT_LE(col_ + width, kCols);
-    for (int k = 0; k < width; ++k) Unpair(row_, col_ + k);
-    TermCell t{cp, fg_, bg_, reverse_, width == 2 ? TermCell::kWideLeft : TermCell::kNarrow};
-    Cell(row_, col_) = t;
-    if (width == 2) Cell(row_, col_ + 1) = {0, t.fg, bg_, reverse_, TermCell::kWideRight};
-    last_ = cp;
-    col_ += width;
-    if (col_ == kCols) col_ = kCols - 1, wrap_ = true;
-  }
-  void Erase(int r, int from, int to) {
-    Unpair(r, from);
-    if (to > 0) Unpair(r, to - 1);
-    for (int c = from; c < to; ++c) Cell(r, c) = Blank();
-  }
-  // Cells deleted at the cursor or blanks inserted there: the rest of the row moves. Where
-  // that cuts a wide character in two, terminals differ, so no update may do it.
-  void ExpectWhole(int r, int c) {
-    if (c > 0 && c < kCols && Cell(r, c).kind == TermCell::kWideRight)
-      ADD_FAILURE() << "a wide character cut in two at row " << r + 1 << " col " << c + 1;
-  }
-  void DeleteCells(int n) {
-    n = std::min(n, kCols - col_);
-    ExpectWhole(row_, col_), ExpectWhole(row_, col_ + n);
-    for (int c = col_; c < kCols; ++c) Cell(row_, c) = c + n < kCols ? Cell(row_, c + n) : Blank();
-  }
-  void InsertCells(int n) {
-    n = std::min(n, kCols - col_);
-    ExpectWhole(row_, col_), ExpectWhole(row_, kCols - n);
-    for (int c = kCols - 1; c >= col_; --c) Cell(row_, c) = c - n >= col_ ? Cell(row_, c - n) : Blank();
-  }
-  void ScrollRegion(int up) {
-    if (up > 0) {
-      for (int r = top_; r < bottom_; ++r)
-        for (int c = 0; c < kCols; ++c) Cell(r, c) = Cell(r + 1, c);
-      for (int c = 0; c < kCols; ++c) Cell(bottom_, c) = Blank();
-    } else {
-      for (int r = bottom_; r > top_; --r)
-        for (int c = 0; c < kCols; ++c) Cell(r, c) = Cell(r - 1, c);
-      for (int c = 0; c < kCols; ++c) Cell(top_, c) = Blank();
-    }
-  }
-  void Down() {
-    wrap_ = false;
-    if (row_ == bottom_) return ScrollRegion(1);
-    if (row_ < rows_ - 1) ++row_;
-  }
-  void Sgr(const std::vector<int>& ps) {
-    for (int p : ps.empty() ? std::vector<int>{0} : ps) {
-      if (p == 0) fg_ = bg_ = -1, reverse_ = false;
-      else if (p == 7) reverse_ = true;
-      else if (p >= 30 && p <= 37) fg_ = static_cast<int8_t>(p - 30);
-      else if (p >= 40 && p <= 47) bg_ = static_cast<int8_t>(p - 40);
-      else ADD_FAILURE() << "SGR " << p;
-    }
-  }
-  size_t Escape(const std::string& s, size_t i) {
-    if (i < s.size() && s[i] == '(') return i + 2;  // character set: ignored
-    if (i < s.size() && s[i] == 'M') {
-      wrap_ = false;
-      if (row_ == top_) ScrollRegion(-1);
-      else if (row_ > 0) --row_;
-      return i + 1;
-    }
-    EXPECT_TRUE(i < s.size() && s[i] == '[') << "unknown escape";
-    ++i;
-    const bool priv = i < s.size() && s[i] == '?';
-    if (priv) ++i;
-    std::vector<int> ps;
-    int p = -1;
-    for (; i < s.size(); ++i) {
-      const char ch = s[i];
-      if (ch >= '0' && ch <= '9') {
-        p = (p < 0 ? 0 : p * 10) + (ch - '0');
-      } else if (ch == ';') {
-        ps.push_back(p < 0 ? 0 : p), p = -1;
-      } else {
-        if (p >= 0) ps.push_back(p);
-        const int n = ps.empty() || ps[0] == 0 ? 1 : ps[0];
-        if (priv || ch == 'h' || ch == 'l') return i + 1;  // modes (the cursor's look)
-        wrap_ = ch == 'm' ? wrap_ : false;
-        switch (ch) {
-          case 'H':
-            row_ = (ps.size() > 0 ? n : 1) - 1, col_ = (ps.size() > 1 && ps[1] > 0 ? ps[1] : 1) - 1;
-            // A real terminal would put the cursor on its last row instead.
-            if (row_ >= rows_) ADD_FAILURE() << "a move to row " << row_ + 1 << " of " << rows_, row_ = rows_ - 1;
-            break;
-          case 'G': col_ = n - 1; break;
-          case 'C': col_ = std::min(kCols - 1, col_ + n); break;
-          case 'B': row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + n); break;
-          case 'X': Erase(row_, col_, std::min(kCols, col_ + n)); break;
-          case 'K': Erase(row_, col_, kCols); break;
-          case 'J': for (int r = 0; r < rows_; ++r) Erase(r, 0, kCols); break;
-          case 'b': for (int k = 0; k < n; ++k) Print(last_); break;
-          case 'P': DeleteCells(n); break;
-          case '@': InsertCells(n); break;
-          case 'r':
-            top_ = (ps.size() > 0 ? n : 1) - 1, bottom_ = (ps.size() > 1 ? ps[1] : rows_) - 1, row_ = col_ = 0;
-            if (bottom_ >= rows_) ADD_FAILURE() << "a scroll region to row " << bottom_ + 1 << " of " << rows_;
-            break;
-          case 'm': Sgr(ps); break;
-          default: ADD_FAILURE() << "CSI " << ch;
-        }
-        return i + 1;
-      }
-    }
-    ADD_FAILURE() << "unfinished escape";
-    return i;
-  }
-
-  std::array<TermCell, kRows * kCols> cells_;
-  int rows_;
-  int row_ = 0, col_ = 0, top_ = 0, bottom_;
-  bool wrap_ = false, reverse_ = false;
-  bool bce_;
-  int8_t fg_ = -1, bg_ = -1;
-  char32_t last_ = U' ';
-};
+void Feed(VtScreen& term, const std::string& bytes) {
+  term.Feed(bytes);
+  for (const std::string& fault : term.TakeFaults()) ADD_FAILURE() << fault;
+}
 
 // Sends each screen in turn, after a clear, and checks the terminal against each frame.
 // Returns the bytes of the last update.
-std::string ShowInTurn(const TerminalCaps& caps, const std::vector<Screen>& screens, Terminal& term) {
+std::string ShowInTurn(const TerminalCaps& caps, const std::vector<Screen>& screens, VtScreen& term) {
   TermState state;
   std::string out = ClearTerminal(caps, state);
-  term.Feed(out);
+  Feed(term, out);
   for (size_t step = 0; step < screens.size(); ++step) {
     SCOPED_TRACE("screen " + std::to_string(step + 1));
     const TermFrame want = FrameOfScreen(screens[step], caps.colour);
     out = UpdateTerminal(caps, state, want);
-    term.Feed(out);
+    Feed(term, out);
     for (int r = 0; r < std::min(kRows, caps.lines); ++r)
       for (int c = 0; c < kCols; ++c) {
-        const TermCell got = term.At(r, c), w = want[static_cast<size_t>(r * kCols + c)];
+        const TermCell got = Shown(term, r, c), w = want[static_cast<size_t>(r * kCols + c)];
         if (!(got == w))
           ADD_FAILURE() << "row " << r + 1 << " col " << c + 1 << ": glyph " << uint32_t(got.glyph) << " colours " << int(got.fg)
                         << "/" << int(got.bg) << (got.reverse ? " reverse" : "") << ", wanted glyph " << uint32_t(w.glyph)
@@ -252,7 +107,7 @@ TEST(TerminalOutput, LeavesTheWantedFrameOnEveryKindOfTerminal) {
   for (size_t k = 0; k < std::size(kinds); ++k) {
     SCOPED_TRACE(names[k]);
     // The list moved down row by row, scrolled both ways, and a page drawn anew.
-    Terminal a;
+    VtScreen a(kRows, kCols);
     ShowInTurn(kinds[k], {List(1, 1), List(1, 2), List(2, 3), List(3, 4), List(2, 2), List(20, 25)}, a);
 
     // Wide characters replaced by narrow ones and the other way, at every offset.
@@ -262,7 +117,7 @@ TEST(TerminalOutput, LeavesTheWantedFrameOnEveryKindOfTerminal) {
     narrow.Print(5, 1, "abcdefghijklmnopq", kAttrWhite);
     colours.Box(0, 64, 639, 79, 4, true);  // a band behind row 5
     colours.Print(5, 3, Sj(u8"ｶﾀｶﾅ漢") + "\x87\x96", AttrOfColour(6, true));
-    Terminal b;
+    VtScreen b(kRows, kCols);
     ShowInTurn(kinds[k], {wide, shifted, narrow, wide, colours, shifted, Screen()}, b);
   }
 }
@@ -287,7 +142,7 @@ TEST(TerminalOutput, RealTerminalDescriptionsLeaveTheWantedFrame) {
     std::fclose(out), std::fclose(in);
     for (const std::string* s : {&caps.cup, &caps.clear, &caps.el, &caps.rev, &caps.sgr0})
       EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
-    Terminal t;
+    VtScreen t(kRows, kCols);
     ShowInTurn(caps, {List(1, 1), List(1, 2), List(2, 3), List(3, 4), List(2, 2), ListWithNote(false),
                       ListWithNote(true), ListWithNote(false), Screen()}, t);
   }
@@ -346,7 +201,7 @@ TEST(TerminalOutput, RandomChangesAlwaysLeaveTheWantedFrame) {
       }
       screens.push_back(s);
     }
-    Terminal t(caps.lines, caps.bce);
+    VtScreen t(caps.lines, kCols, caps.bce);
     ShowInTurn(caps, screens, t);
   }
 }
@@ -369,7 +224,7 @@ TEST(TerminalOutput, ATerminalOf24RowsShowsTheFirst24Rows) {
   }
   s.ScrollRowsDown(3, 25);
   screens.push_back(s);
-  Terminal t(24);
+  VtScreen t(24, kCols);
   ShowInTurn(caps, screens, t);
 
   TermState state;
@@ -384,7 +239,7 @@ TEST(TerminalOutput, ATerminalOf24RowsShowsTheFirst24Rows) {
 TEST(TerminalOutput, SendsOnlyWhatChanged) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   const TerminalCaps caps = Xterm();
-  Terminal t;
+  VtScreen t(kRows, kCols);
   const Screen list = List(1, 5);
   EXPECT_EQ(ShowInTurn(caps, {list, list}, t), "") << "an unchanged frame";
 

@@ -1,16 +1,15 @@
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 #include <algorithm>
 #include <cwchar>
 
-namespace bench {
+namespace testing_support {
 namespace {
 
-// The cell right of a double-width character.
-constexpr char32_t kRightHalf = 0xFFFFFFFF;
+// A long run (a benchmark that never asks) keeps the first faults only.
+constexpr size_t kMaxFaults = 64;
 
 int Width(char32_t cp) {
-  if (cp == kRightHalf) return 0;
   const int w = wcwidth(static_cast<wchar_t>(cp));
   return w < 0 ? 1 : w;
 }
@@ -35,10 +34,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-VtScreen::VtScreen(int rows, int cols) { Resize(rows, cols); }
+VtScreen::VtScreen(int rows, int cols, bool bce) : bce_(bce) { Resize(rows, cols); }
 
 void VtScreen::Resize(int rows, int cols) {
-  std::vector<char32_t> cells(static_cast<size_t>(rows * cols), U' ');
+  std::vector<Cell> cells(static_cast<size_t>(rows * cols));
   for (int r = 0; r < std::min(rows, rows_); ++r)
     for (int c = 0; c < std::min(cols, cols_); ++c) cells[static_cast<size_t>(r * cols + c)] = At(r, c);
   cells_ = std::move(cells);
@@ -56,9 +55,23 @@ std::string VtScreen::RowText(int r) const {
   std::string out;
   if (r < 1 || r > rows_) return out;
   for (int c = 0; c < cols_; ++c)
-    if (At(r - 1, c) != kRightHalf) AppendUtf8(out, At(r - 1, c));
+    if (At(r - 1, c).kind != Cell::kWideRight) AppendUtf8(out, At(r - 1, c).glyph);
   return out;
 }
+
+std::vector<std::string> VtScreen::TakeFaults() {
+  if (state_ != State::kGround) Fault("an escape sequence left unfinished");
+  if (utf8_needed_ > 0) Fault("a UTF-8 character left unfinished");
+  std::vector<std::string> faults;
+  faults.swap(faults_);
+  return faults;
+}
+
+void VtScreen::Fault(std::string what) {
+  if (faults_.size() < kMaxFaults) faults_.push_back(std::move(what));
+}
+
+VtScreen::Cell VtScreen::Blank() const { return bce_ ? Cell{U' ', fg_, bg_} : Cell{}; }
 
 void VtScreen::Feed(std::string_view bytes) {
   for (char b : bytes) Byte(static_cast<unsigned char>(b));
@@ -82,11 +95,16 @@ void VtScreen::Ground(unsigned char b) {
   if (utf8_needed_ > 0) {
     if ((b & 0xC0) == 0x80) {
       utf8_cp_ = (utf8_cp_ << 6) | (b & 0x3F);
-      if (--utf8_needed_ == 0) Print(utf8_cp_);
-      return;
+      if (--utf8_needed_ > 0) return;
+      if (utf8_cp_ < utf8_least_) return Fault("not UTF-8: an overlong form");
+      if ((utf8_cp_ >= 0xD800 && utf8_cp_ < 0xE000) || utf8_cp_ > 0x10FFFF) return Fault("not UTF-8: a code point no character has");
+      return Print(utf8_cp_);
     }
     utf8_needed_ = 0;  // a broken character is dropped, the byte still counts
+    Fault("not UTF-8: a character cut short");
   }
+  // The smallest code point of each length: a longer form of a smaller one is refused.
+  auto start = [&](char32_t bits, int needed, char32_t least) { utf8_cp_ = bits, utf8_needed_ = needed, utf8_least_ = least; };
   if (b == 0x1B) {
     state_ = State::kEsc;
   } else if (b < 0x20 || b == 0x7F) {
@@ -94,21 +112,23 @@ void VtScreen::Ground(unsigned char b) {
   } else if (b < 0x80) {
     Print(b);
   } else if ((b & 0xE0) == 0xC0) {
-    utf8_cp_ = b & 0x1F, utf8_needed_ = 1;
+    start(b & 0x1F, 1, 0x80);
   } else if ((b & 0xF0) == 0xE0) {
-    utf8_cp_ = b & 0x0F, utf8_needed_ = 2;
+    start(b & 0x0F, 2, 0x800);
   } else if ((b & 0xF8) == 0xF0) {
-    utf8_cp_ = b & 0x07, utf8_needed_ = 3;
+    start(b & 0x07, 3, 0x10000);
+  } else {
+    Fault("not UTF-8: a byte no character starts with");
   }
 }
 
 void VtScreen::Control(unsigned char b) {
   switch (b) {
     case '\r': col_ = 0, wrap_pending_ = false; break;
-    case '\n': case 0x0B: case 0x0C: Index(), wrap_pending_ = false; break;
+    case '\n': case 0x0B: case 0x0C: LineFeed(); break;
     case '\b': col_ = std::max(0, col_ - 1), wrap_pending_ = false; break;
     case '\t': col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8); break;
-    default: break;
+    default: break;  // the bell, the character set shifts
   }
 }
 
@@ -124,20 +144,23 @@ void VtScreen::Escape(unsigned char b) {
       break;
     case ']': state_ = State::kOsc; break;
     case '(': case ')': case '*': case '+': case '-': case '.': case '/': case '#': case '%': case ' ':
-      state_ = State::kSkipOne;
+      state_ = State::kSkipOne;  // character sets and the like
       break;
     case '7': saved_row_ = row_, saved_col_ = col_; break;
     case '8': row_ = saved_row_, col_ = saved_col_, wrap_pending_ = false; break;
-    case 'D': Index(); break;
-    case 'E': col_ = 0, Index(); break;
-    case 'M': ReverseIndex(); break;
+    case 'D': LineFeed(); break;
+    case 'E': col_ = 0, LineFeed(); break;
+    case 'M': ReverseLineFeed(); break;
     case 'c':
-      std::fill(cells_.begin(), cells_.end(), U' ');
+      std::fill(cells_.begin(), cells_.end(), Cell{});
       row_ = col_ = 0;
       top_ = 0, bottom_ = rows_ - 1;
+      fg_ = bg_ = -1, reverse_ = false;
+      wrap_pending_ = false;
       application_cursor_keys_ = false;
       break;
-    default: break;
+    case '=': case '>': break;  // the keypad's modes
+    default: Fault(std::string("ESC ") + static_cast<char>(b) + " is not known"); break;
   }
 }
 
@@ -159,6 +182,7 @@ void VtScreen::Csi(unsigned char b) {
       for (int p : params_)
         if (p == 1) application_cursor_keys_ = b == 'h';
   } else if (b == 0x1B) {
+    Fault("an escape sequence cut by another");
     state_ = State::kEsc;
   } else if (b < 0x20) {
     Control(b);
@@ -178,15 +202,17 @@ void VtScreen::Dispatch(unsigned char f) {
   switch (f) {
     case '@': {
       const int k = std::min(n, cols_ - col_);
+      ExpectWhole(row_, col_), ExpectWhole(row_, cols_ - k);
       for (int c = cols_ - 1; c >= col_ + k; --c) At(row_, c) = At(row_, c - k);
-      for (int c = col_; c < col_ + k; ++c) At(row_, c) = U' ';
+      for (int c = col_; c < col_ + k; ++c) At(row_, c) = Blank();
       Mend(row_);
       break;
     }
     case 'P': {
       const int k = std::min(n, cols_ - col_);
+      ExpectWhole(row_, col_), ExpectWhole(row_, col_ + k);
       for (int c = col_; c < cols_ - k; ++c) At(row_, c) = At(row_, c + k);
-      for (int c = cols_ - k; c < cols_; ++c) At(row_, c) = U' ';
+      for (int c = cols_ - k; c < cols_; ++c) At(row_, c) = Blank();
       Mend(row_);
       break;
     }
@@ -198,7 +224,11 @@ void VtScreen::Dispatch(unsigned char f) {
     case 'F': row_ = clamp_row(row_ - n), col_ = 0; break;
     case 'G': case '`': col_ = clamp_col(n - 1); break;
     case 'd': row_ = clamp_row(n - 1); break;
-    case 'H': case 'f': row_ = clamp_row(Param(0, 1) - 1), col_ = clamp_col(Param(1, 1) - 1); break;
+    case 'H': case 'f':
+      // xterm puts the cursor on its last row instead.
+      if (Param(0, 1) > rows_) Fault("a move to row " + std::to_string(Param(0, 1)) + " of " + std::to_string(rows_));
+      row_ = clamp_row(Param(0, 1) - 1), col_ = clamp_col(Param(1, 1) - 1);
+      break;
     case 'J':
       if (mode == 0) {
         Erase(row_, col_, cols_);
@@ -231,13 +261,39 @@ void VtScreen::Dispatch(unsigned char f) {
       break;
     case 'r': {
       const int top = Param(0, 1) - 1, bottom = Param(1, rows_) - 1;
+      if (bottom >= rows_) Fault("a scroll region to row " + std::to_string(bottom + 1) + " of " + std::to_string(rows_));
       if (top < bottom && bottom < rows_) top_ = top, bottom_ = bottom;
       row_ = col_ = 0;
       break;
     }
     case 's': saved_row_ = row_, saved_col_ = col_; break;
     case 'u': row_ = saved_row_, col_ = saved_col_; break;
-    default: break;
+    case 'm': Sgr(); break;
+    case 'h': Fault("CSI " + std::to_string(mode) + " h: a mode that is not followed"); break;
+    case 'l': break;
+    default: Fault(std::string("CSI ") + static_cast<char>(f) + " is not known"); break;
+  }
+}
+
+void VtScreen::Sgr() {
+  for (size_t i = 0; i < params_.size(); ++i) {
+    const int p = std::max(0, params_[i]);
+    if (p == 0) {
+      fg_ = bg_ = -1, reverse_ = false;
+    } else if (p == 7 || p == 27) {
+      reverse_ = p == 7;
+    } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+      fg_ = p < 90 ? p - 30 : p - 90 + 8;
+    } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
+      bg_ = p < 100 ? p - 40 : p - 100 + 8;
+    } else if (p == 39 || p == 49) {
+      (p == 39 ? fg_ : bg_) = -1;
+    } else if ((p == 38 || p == 48) && i + 2 < params_.size() && params_[i + 1] == 5) {
+      (p == 38 ? fg_ : bg_) = std::max(0, params_[i + 2]);
+      i += 2;
+    } else {
+      Fault("SGR " + std::to_string(p) + " is not followed");
+    }
   }
 }
 
@@ -246,40 +302,49 @@ void VtScreen::Print(char32_t cp) {
   if (w == 0) return;  // combining marks do not move the cursor; nothing here uses them
   last_ = cp;
   if (wrap_pending_) {
+    Fault("a character written past the last column");
     col_ = 0;
-    Index();
-    wrap_pending_ = false;
+    LineFeed();
   }
   if (w == 2 && col_ == cols_ - 1) {
     // xterm does not split a wide character: it goes to the next line.
-    Put(row_, col_, U' ');
+    Fault("a wide character begun in the last column");
+    Unpair(row_, col_);
+    At(row_, col_) = Blank();
     col_ = 0;
-    Index();
+    LineFeed();
   }
-  Put(row_, col_, cp);
-  if (w == 2) {
-    if (col_ + 2 < cols_ && At(row_, col_ + 2) == kRightHalf) At(row_, col_ + 2) = U' ';
-    At(row_, col_ + 1) = kRightHalf;
-  }
+  for (int k = 0; k < w; ++k) Unpair(row_, col_ + k);
+  At(row_, col_) = {cp, fg_, bg_, reverse_, w == 2 ? Cell::kWideLeft : Cell::kNarrow};
+  if (w == 2) At(row_, col_ + 1) = {0, fg_, bg_, reverse_, Cell::kWideRight};
   col_ += w;
   if (col_ >= cols_) col_ = cols_ - 1, wrap_pending_ = true;
 }
 
-void VtScreen::Put(int r, int c, char32_t cp) {
-  char32_t& cell = At(r, c);
-  if (cell == kRightHalf && c > 0) At(r, c - 1) = U' ';
-  if (c + 1 < cols_ && At(r, c + 1) == kRightHalf) At(r, c + 1) = U' ';
-  cell = cp;
+void VtScreen::Unpair(int r, int c) {
+  const Cell half = At(r, c);
+  const Cell blank{U' ', half.fg, half.bg, half.reverse, Cell::kNarrow};
+  if (half.kind == Cell::kWideLeft && c + 1 < cols_) At(r, c + 1) = blank;
+  if (half.kind == Cell::kWideRight && c > 0) At(r, c - 1) = blank;
 }
 
-void VtScreen::Index() {
+// Cells deleted at the cursor or blanks inserted there move the rest of the row. Where that
+// cuts a wide character in two, terminals differ.
+void VtScreen::ExpectWhole(int r, int c) {
+  if (c > 0 && c < cols_ && At(r, c).kind == Cell::kWideRight)
+    Fault("a wide character cut in two at row " + std::to_string(r + 1) + " col " + std::to_string(c + 1));
+}
+
+void VtScreen::LineFeed() {
+  wrap_pending_ = false;
   if (row_ == bottom_)
     ScrollUp(top_, bottom_, 1);
   else if (row_ < rows_ - 1)
     ++row_;
 }
 
-void VtScreen::ReverseIndex() {
+void VtScreen::ReverseLineFeed() {
+  wrap_pending_ = false;
   if (row_ == top_)
     ScrollDown(top_, bottom_, 1);
   else if (row_ > 0)
@@ -289,26 +354,30 @@ void VtScreen::ReverseIndex() {
 void VtScreen::ScrollUp(int top, int bottom, int n) {
   n = std::min(n, bottom - top + 1);
   for (int r = top; r <= bottom; ++r)
-    for (int c = 0; c < cols_; ++c) At(r, c) = r + n <= bottom ? At(r + n, c) : U' ';
+    for (int c = 0; c < cols_; ++c) At(r, c) = r + n <= bottom ? At(r + n, c) : Blank();
 }
 
 void VtScreen::ScrollDown(int top, int bottom, int n) {
   n = std::min(n, bottom - top + 1);
   for (int r = bottom; r >= top; --r)
-    for (int c = 0; c < cols_; ++c) At(r, c) = r - n >= top ? At(r - n, c) : U' ';
+    for (int c = 0; c < cols_; ++c) At(r, c) = r - n >= top ? At(r - n, c) : Blank();
 }
 
 void VtScreen::Erase(int r, int from, int to) {
-  for (int c = std::max(0, from); c < std::min(to, cols_); ++c) At(r, c) = U' ';
-  Mend(r);
+  from = std::max(0, from), to = std::min(to, cols_);
+  if (from >= to) return;
+  Unpair(r, from);
+  Unpair(r, to - 1);
+  for (int c = from; c < to; ++c) At(r, c) = Blank();
 }
 
 void VtScreen::Mend(int r) {
   for (int c = 0; c < cols_; ++c) {
-    char32_t& cell = At(r, c);
-    if (cell == kRightHalf && (c == 0 || Width(At(r, c - 1)) != 2)) cell = U' ';
-    if (Width(cell) == 2 && (c + 1 == cols_ || At(r, c + 1) != kRightHalf)) cell = U' ';
+    Cell& cell = At(r, c);
+    const bool lone_right = cell.kind == Cell::kWideRight && (c == 0 || At(r, c - 1).kind != Cell::kWideLeft);
+    const bool lone_left = cell.kind == Cell::kWideLeft && (c + 1 == cols_ || At(r, c + 1).kind != Cell::kWideRight);
+    if (lone_right || lone_left) cell = {U' ', cell.fg, cell.bg, cell.reverse, Cell::kNarrow};
   }
 }
 
-}  // namespace bench
+}  // namespace testing_support

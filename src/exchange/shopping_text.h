@@ -1,0 +1,24 @@
+// The shopping list as it is shown in the F8 window and written to the file taken to the shop.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/shopping_list.h"
+
+namespace exchange {
+
+// A row's ingredient as it is shown and written: the name, then " ×n" when two or more dishes
+// use it.
+std::string ShoppingRowText(const store::ShoppingRow& row);
+
+// The file taken to the shop, in UTF-8 with LF line ends (for a phone or a printer, not for the
+// old system): "買い物 YYYY-MM-DD", a blank line, the dishes one a line, a blank line, then the
+// rows to buy. dishes and rows are Shift-JIS; the caller leaves out the rows not to buy. A
+// control byte inside a text (a line end another program stored) is written as a blank, so
+// each text stays one line.
+std::string ShoppingFile(std::string_view date, const std::vector<std::string_view>& dishes,
+                         const std::vector<store::ShoppingRow>& rows);
+
+}  // namespace exchange

@@ -76,8 +76,12 @@ std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key, text:
       AppendDishKey(texts, d);
       holds = texts.find(key) != std::u32string::npos;
     }
-    // Each text is read apart, as the screen shows it apart.
-    if (!holds && read) ForEachText(d, [&](std::string_view t) { holds = holds || by_reading->Holds(t); });
+    // Each text is read apart, as the screen shows it apart; every one is asked of, found or
+    // not, so that each find asks in the same order.
+    if (read)
+      ForEachText(d, [&](std::string_view t) {
+        if (by_reading->Holds(t)) holds = true;
+      });
     if (holds) found.push_back(d.number);
   });
   std::sort(found.begin(), found.end());

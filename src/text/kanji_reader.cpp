@@ -27,9 +27,9 @@ class Library final : public KanjiSource {
     if (state_ == State::kUntried) Open();
     if (state_ != State::kOpen) return std::nullopt;
     Quiet();
-    std::string in(run);  // the library wants a C string it may write to
-    char* out = kakasi_do(in.data());
-    if (out == nullptr) return in;
+    in_.assign(run);  // the library wants a C string it may write to
+    char* out = kakasi_do(in_.data());
+    if (out == nullptr) return std::string(run);
     std::string reading(out);
     kakasi_free(out);
     return reading;
@@ -130,6 +130,7 @@ class Library final : public KanjiSource {
   }
 
   State state_ = State::kUntried;
+  std::string in_;
   int dictionary_ = -1;  // open for the rest of the run
   bool quiet_ = false;
   int saved_out_ = -1, saved_err_ = -1;

@@ -16,6 +16,7 @@ bool IsKanjiLead(uint8_t b) { return (b >= 0x88 && b <= 0x9F) || b >= 0xE0; }
 
 std::optional<Reading> ParseKanjiReading(std::string_view sjis) {
   Reading out;
+  out.reserve(sjis.size());  // a code a byte at the most
   bool open = false;
   size_t piece = 0;  // where the letters not yet folded begin
   auto fold_to = [&](size_t end) { AppendFolded(out, sjis.substr(piece, end - piece)); };
@@ -41,6 +42,7 @@ std::optional<Reading> ParseKanjiReading(std::string_view sjis) {
 ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std::string_view run)>& read_run) {
   while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
   ReadText r;
+  r.reading.reserve(2 * sjis.size());  // a kanji reads in a few kana, a kana is one code
   size_t plain = 0;  // the start of the letters kept as they are
   for (size_t i = 0; i < sjis.size();) {
     // A run: double-byte and half-width kana characters, walked as the key walks the text.
@@ -83,7 +85,7 @@ ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std
   return r;
 }
 
-bool ReadingHolds(const Reading& reading, const KeyBits& key) {
+bool ReadingHolds(std::u32string_view reading, const KeyBits& key) {
   // Each choice of a word starts from the state before the word; the state after it is what
   // any of them leaves.
   uint64_t state = 0, before = 0, after = 0;

@@ -35,7 +35,7 @@ struct ReadText {
 ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std::string_view run)>& read_run);
 
 // Does some choice of readings hold the key?
-bool ReadingHolds(const Reading& reading, const KeyBits& key);
+bool ReadingHolds(std::u32string_view reading, const KeyBits& key);
 
 // One bit of 64 for a code: a text whose codes' bits do not cover a key's cannot hold it.
 inline uint64_t CodeBit(char32_t c) { return uint64_t{1} << ((c * 0x9E3779B1u) >> 26); }

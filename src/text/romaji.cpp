@@ -94,7 +94,16 @@ struct Units {
     int32_t unit = -1;
   };
   std::vector<Node> trie = std::vector<Node>(1);
+  std::array<uint32_t, 0x60> root{};  // the trie's first step for U+30A0 to U+30FF, 0 for none
   std::array<uint64_t, 0x60> bits{};  // RomajiBits of U+30A0 to U+30FF
+
+  // The trie node after node at and code c; 0 (the root, never a child) for none.
+  uint32_t Child(uint32_t at, char32_t c) const {
+    if (at == 0) return c >= 0x30A0 && c <= 0x30FF ? root[c - 0x30A0] : 0;
+    for (const auto& [code, node] : trie[at].next)
+      if (code == c) return node;
+    return 0;
+  }
 
   void Add(std::u32string kana, std::vector<std::string> spellings) {
     uint32_t at = 0;
@@ -164,6 +173,7 @@ struct Units {
     for (const Spelling& s : kAlone) Add(Codes(s.kana), Words(s.latin));
     Add(std::u32string(1, kLong), {"-", ""});
 
+    for (const auto& [code, node] : trie[0].next) root[code - 0x30A0] = node;  // every unit is kana
     for (const Unit& u : units)
       for (const char32_t k : u.kana)
         for (const std::string& s : u.spellings)
@@ -186,16 +196,20 @@ uint64_t RomajiBits(char32_t code) {
   return CodeBit(code);
 }
 
-RomajiGraph RomajiOf(const Reading& reading) {
+RomajiGraph RomajiOf(std::u32string_view reading) {
   // First the reading as a graph of its codes, one edge a code (0: an empty alternative); the
-  // last code of each alternative goes to the node after the word, made at its end.
+  // last code of each alternative goes to the node after the word, made at its end. The
+  // scratch space is kept from one reading to the next: a find spells thousands.
   struct CodeEdge {
     uint32_t from, to;
     char32_t code;
   };
   constexpr uint32_t kPending = UINT32_MAX;
-  std::vector<CodeEdge> codes;
-  std::vector<size_t> to_end;  // edges that go to the node after the word
+  thread_local std::vector<CodeEdge> codes, by_from;
+  thread_local std::vector<size_t> to_end;  // edges that go to the node after the word
+  thread_local std::vector<uint32_t> first;
+  codes.clear();
+  to_end.clear();
   uint32_t nodes = 1, at = 0, word_start = 0;
   bool in_word = false, empty = false;  // empty: no code since the brace or the last bar
   for (size_t i = 0; i < reading.size(); ++i) {
@@ -230,50 +244,56 @@ RomajiGraph RomajiOf(const Reading& reading) {
     }
   }
   if (nodes > UINT16_MAX) return {};  // far beyond any text of a dish
-  std::stable_sort(codes.begin(), codes.end(), [](const CodeEdge& a, const CodeEdge& b) { return a.from < b.from; });
-  std::vector<uint32_t> first(nodes + 1, 0);
+  // The edges by their from node, in the order they were made.
+  first.assign(nodes + 1, 0);
   for (const CodeEdge& e : codes) ++first[e.from + 1];
   for (uint32_t n = 0; n < nodes; ++n) first[n + 1] += first[n];
+  by_from.resize(codes.size());
+  {
+    thread_local std::vector<uint32_t> next;
+    next.assign(first.begin(), first.end() - 1);
+    for (const CodeEdge& e : codes) by_from[next[e.from]++] = e;
+  }
 
   // Then each unit that starts at a node, along every path of codes.
   const Units& table = Table();
-  RomajiGraph g;
-  g.nodes = nodes;
+  thread_local std::vector<RomajiEdge> edges;
+  edges.clear();
   auto add = [&](uint32_t from, uint32_t to, uint32_t unit) {
     const RomajiEdge e{static_cast<uint16_t>(from), static_cast<uint16_t>(to), unit};
-    for (size_t k = g.edges.size(); k > 0 && g.edges[k - 1].from == from; --k)
-      if (g.edges[k - 1].to == to && g.edges[k - 1].unit == unit) return;
-    g.edges.push_back(e);
+    for (size_t k = edges.size(); k > 0 && edges[k - 1].from == from; --k)
+      if (edges[k - 1].to == to && edges[k - 1].unit == unit) return;
+    edges.push_back(e);
   };
   // Walks the trie along the paths from node n; the empty alternatives are passed through.
   auto walk = [&](auto&& self, uint32_t from, uint32_t n, uint32_t trie_at) -> void {
     for (uint32_t k = first[n]; k < first[n + 1]; ++k) {
-      const CodeEdge& e = codes[k];
+      const CodeEdge& e = by_from[k];
       if (e.code == 0) {
         self(self, from, e.to, trie_at);
         continue;
       }
-      const auto& next = table.trie[trie_at].next;
-      const auto found = std::find_if(next.begin(), next.end(), [&](const auto& t) { return t.first == e.code; });
-      if (found == next.end()) continue;
-      if (const int32_t unit = table.trie[found->second].unit; unit >= 0) add(from, e.to, static_cast<uint32_t>(unit));
-      self(self, from, e.to, found->second);
+      const uint32_t child = table.Child(trie_at, e.code);
+      if (child == 0) continue;
+      if (const int32_t unit = table.trie[child].unit; unit >= 0) add(from, e.to, static_cast<uint32_t>(unit));
+      self(self, from, e.to, child);
     }
   };
   for (uint32_t n = 0; n < nodes; ++n) {
     for (uint32_t k = first[n]; k < first[n + 1]; ++k) {
-      const CodeEdge& e = codes[k];
+      const CodeEdge& e = by_from[k];
       if (e.code == 0) {
         add(n, e.to, 0);
         continue;
       }
-      const auto& next = table.trie[0].next;
       // A code no unit starts with stands for itself: a letter, a digit, a kanji not read.
-      if (std::none_of(next.begin(), next.end(), [&](const auto& t) { return t.first == e.code; }))
-        add(n, e.to, kIdentityUnit | e.code);
+      if (table.Child(0, e.code) == 0) add(n, e.to, kIdentityUnit | e.code);
     }
     walk(walk, n, n, 0);
   }
+  RomajiGraph g;
+  g.nodes = nodes;
+  g.edges.assign(edges.begin(), edges.end());
   return g;
 }
 
@@ -297,14 +317,10 @@ RomajiKey::RomajiKey(std::u32string_view key) : bits_(key) {
 }
 
 bool RomajiKey::Holds(const RomajiGraph& graph) const {
-  // Small readings are the rule: their states stay on the stack.
-  std::array<uint64_t, 256> small{};
-  std::vector<uint64_t> large;
-  uint64_t* state = small.data();
-  if (graph.nodes > small.size()) {
-    large.assign(graph.nodes, 0);
-    state = large.data();
-  }
+  // The states are kept from one reading to the next: a find matches thousands.
+  thread_local std::vector<uint64_t> states;
+  states.assign(graph.nodes, 0);
+  uint64_t* const state = states.data();
   for (const RomajiEdge& e : graph.edges) {
     const uint64_t in = state[e.from];
     uint64_t out = 0;

@@ -28,7 +28,7 @@ struct RomajiGraph {
   uint32_t nodes = 1;
   std::vector<RomajiEdge> edges;
 };
-RomajiGraph RomajiOf(const Reading& reading);
+RomajiGraph RomajiOf(std::u32string_view reading);
 
 // The bits (CodeBit) of every letter that some spelling of the code can hold: a reading whose
 // codes' bits do not cover a key's bits cannot hold it.

@@ -182,7 +182,8 @@ bool LetterKey::HeldBy(std::string_view sjis) const {
   const uint64_t found = bits_.found();
   // The key has no blank at either end, so blanks at the text's ends need no trimming: they
   // cannot be part of what it finds. A ﾞ or ﾟ that joins the kana before it takes that kana's
-  // step back and makes it again as the joined kana.
+  // step back and makes it again as the joined kana; so a state is only looked at once the
+  // character after it is known not to be such a mark.
   uint64_t state = 0, before = 0;
   size_t last = 0;       // where the character stepped over last begins
   bool joined = false;   // it was joined from a kana and a mark: no mark joins it again
@@ -206,20 +207,19 @@ bool LetterKey::HeldBy(std::string_view sjis) const {
       const char32_t with_mark = voiced ? Voiced(kana) : SemiVoiced(kana);
       if (with_mark != 0) {
         state = bits_.Step(before, with_mark);
-        if ((state & found) != 0) return true;
         joined = true;
         i += n;
         continue;
       }
     }
+    if ((state & found) != 0) return true;
     joined = false;
     before = state;
     state = ((state << 1) | 1) & masks_[index];
-    if ((state & found) != 0) return true;
     last = i;
     i += n;
   }
-  return false;
+  return (state & found) != 0;
 }
 
 namespace {

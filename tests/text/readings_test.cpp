@@ -96,5 +96,41 @@ TEST(Readings, WithoutADictionaryKanaStillSpellButKanjiKeepTheirLetters) {
   EXPECT_EQ(none.asked.size(), 1u);  // asked once, then never again
 }
 
+// Thousands of texts, met in the same order find after find and then in another: every find
+// answers for the texts as they stand, and only texts never met before go to the dictionary.
+TEST(Readings, ManyTextsInTheSameOrderOrAnother) {
+  FakeSource dictionary({{"唐揚げ", "からあげ"}, {"焼き鳥", "やきとり"}});
+  Readings r(dictionary);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) texts.push_back(Sj((i % 3 == 0 ? "焼き鳥 " : "唐揚げ ") + std::to_string(i)));
+  auto found = [&](const std::string& key) {
+    ReadingFind find(r, FindKey(Sj(key)));
+    std::vector<int> holding;
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (find.Holds(texts[i])) holding.push_back(static_cast<int>(i));
+    return holding;
+  };
+  auto every = [&](int first, int step) {
+    std::vector<int> v;
+    for (int i = first; i < static_cast<int>(texts.size()); i += step) v.push_back(i);
+    return v;
+  };
+  const std::vector<int> yakitori = every(0, 3);
+  EXPECT_EQ(found("やきとり"), yakitori);
+  EXPECT_EQ(found("yakitori"), yakitori);
+  EXPECT_EQ(found("やきとり"), yakitori);
+  EXPECT_EQ(dictionary.asked.size(), 2u);
+  // One text changed where it stands, then the first left out: all after it met one place on.
+  texts[1500] = Sj("焼き鳥 丼");
+  EXPECT_EQ(found("どん").size(), 0u);  // 丼 is not read by this dictionary: its letters stay
+  texts.erase(texts.begin());
+  std::vector<int> now;
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (i % 3 == 2 || i == 1499) now.push_back(static_cast<int>(i));
+  EXPECT_EQ(found("yakitori"), now);
+  EXPECT_EQ(found("やきとり"), now);
+  EXPECT_EQ(dictionary.asked, (std::vector<std::string>{"焼き鳥", "唐揚げ", "丼"}));
+}
+
 }  // namespace
 }  // namespace text

@@ -10,6 +10,8 @@
 
 #include "pty_session.h"
 
+struct sqlite3;
+
 namespace bench {
 
 namespace fs = std::filesystem;
@@ -48,6 +50,10 @@ PeakRss MeasurePeakRss(const std::string& folder, const std::vector<std::string>
 int PeakRssChild(const char* report, const char* folder, char** argv);
 // A fresh copy whose pages are already on disk.
 void CopyToDisk(const std::string& from, const std::string& to);
+// Runs SQL on a connection, or on the database file through a connection of its own; throws
+// when it fails.
+void Exec(sqlite3* db, const std::string& sql);
+void Sql(const std::string& path, const std::string& sql);
 
 // A folder of its own holding a copy of the dishes under the default database name.
 std::string RunFolder(const Setup& s, const std::string& name);
@@ -59,11 +65,18 @@ void EndCleanly(PtySession& t, const std::function<void()>& before_yes);
 
 // bench_exchange.cpp: the store's CSV import and export and the dish-name search.
 void CsvImport(const Setup& s);
+// The import of a spreadsheet's CSV of the same dishes against that of the old system's file.
+void SpreadsheetImport(const Setup& s);
 void CsvExport(const Setup& s);
 void NameSearch(const Setup& s);
 // The program's CSV import, in script mode, on files that once cost many times their size.
 void CsvImportMemory(const Setup& s);
-// bench_history.cpp: F5 and back against the sqlite3 tool's date sort; a version-1 file
+// bench_history.cpp: the data set with its dates spread over fifty years (a third stay blank,
+// some are no date at all), so that a sort by date has work to do, made once per data set; and
+// the sqlite3 tool's query that orders the dishes by their last-cooked date.
+std::string WithDates(const Setup& s);
+extern const char* const kByDate;
+// F5 and back against the sqlite3 tool's date sort; a version-1 file
 // brought forward at start-up against the start-up on a version-2 file.
 void LongestAgoOrder(const Setup& s);
 void Migration(const Setup& s);
@@ -82,5 +95,10 @@ void ShoppingMoveKeys(const Setup& s);
 // 9,999 and of 32,767 marked.
 void ShoppingList(const Setup& s);
 void ShoppingListMemory(const Setup& s);
+// bench_plan.cpp: F9 on a plan of four weeks, and its INS over every dish.
+void WeekWindow(const Setup& s);
+void WeekSuggestion(const Setup& s);
+// bench_peaks.cpp: each command's peak memory on full ledgers of 9,999 and 32,767 dishes.
+void PeaksByCommand(const Setup& s);
 
 }  // namespace bench

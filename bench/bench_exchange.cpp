@@ -6,11 +6,13 @@
 #include <stdexcept>
 
 #include "bench.h"
+#include "store/cooked_day.h"
 #include "store/csv_table.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "store/files.h"
 #include "text/sjis.h"
+#include "text/text.h"
 
 namespace bench {
 namespace {
@@ -19,6 +21,12 @@ std::string Hex(std::string_view bytes) {
   std::string out;
   for (const unsigned char b : bytes) out += Format("%02X", b);
   return out;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  if (!store::ReadFile(path, bytes).ok()) throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 size_t LinesIn(const std::string& path) {
@@ -61,6 +69,45 @@ std::string CsvOf(const Setup& s) {
   const store::CsvExport out = store::ExportCsv(table, list);
   if (out.dishes != kDishes) throw std::runtime_error("the export wrote " + std::to_string(out.dishes) + " dishes");
   if (!store::ReplaceFile(path, out.content).ok()) throw std::runtime_error("cannot write " + path);
+  return path;
+}
+
+// The same dishes as a household's spreadsheet saves them: UTF-8 after a byte-order mark, a
+// header naming the columns in its own order, dates as 2026/12/01, the ingredients in one
+// column, texts quoted where they hold a comma or a quote. With a date nobody can read in the
+// last dish when refused is set.
+std::string SpreadsheetOf(const Setup& s, bool refused) {
+  const std::string path = s.folder + "/" + s.data + (refused ? "-refused" : "") + "-sheet.csv";
+  if (fs::exists(path)) return path;
+  auto text = [](std::string_view sjis) {
+    const std::string utf8 = text::sjis::ToUtf8(text::Trim(sjis));
+    if (utf8.find_first_of(",\"") == std::string::npos) return utf8;
+    std::string quoted = "\"";
+    for (const char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  std::string out = "\xEF\xBB\xBF料理名,作った日,分類,材料,調理時間,カロリー,出典,ページ,メモ\r\n";
+  store::DishTable table(s.db);
+  table.SetIndex("Normal");
+  int n = 0;
+  for (table.MoveFirst(); !table.AtEnd(); table.MoveNext()) {
+    const store::Dish d = table.Read();
+    std::string date = text::sjis::ToUtf8(text::Trim(d.hizuke));
+    if (const int day = store::DayNumber(d.hizuke); day != 0)
+      date = Format("%04d/%02d/%02d", day / 10000, day / 100 % 100, day % 100);
+    if (refused && ++n == kDishes) date = "2026/13/45";
+    std::string ingredients;
+    for (int i = 1; i <= store::kIngredients; ++i) {
+      const std::string one = text::Trim(d.Ingredient(i));
+      if (one.empty()) continue;
+      if (!ingredients.empty()) ingredients += text::sjis::Sj(u8"、");
+      ingredients += one;
+    }
+    out += text(d.mizoran) + "," + date + "," + text(d.janru) + "," + text(ingredients) + "," +
+           std::to_string(d.jikan) + "," + std::to_string(d.cal) + "," + text(d.book) + "," +
+           std::to_string(d.page) + "," + text(d.memo) + "\r\n";
+  }
+  if (!store::ReplaceFile(path, out).ok()) throw std::runtime_error("cannot write " + path);
   return path;
 }
 
@@ -119,6 +166,38 @@ void CsvImport(const Setup& s) {
                    "valid date into the cooking history)",
                    Median(ours_ms), Median(cli_ms), ratio, kRuns, Quantile(ratios, 0.25), Quantile(ratios, 0.75)),
          ratio <= 1.2);
+}
+
+void SpreadsheetImport(const Setup& s) {
+  constexpr int kRuns = 25;
+  const std::string sheet = SpreadsheetOf(s, false), old = CsvOf(s);
+  const std::string db = s.folder + "/import-sheet.miz";
+  auto import = [&](const std::string& csv) {
+    store::DishTable table(db);
+    std::string bytes;
+    if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
+    const store::CsvImport result = store::ImportCsv(table, bytes, kDishes);
+    if (!result.status.ok() || result.dishes != kDishes)
+      throw std::runtime_error(csv + ": the import added " + std::to_string(result.dishes) + " dishes: " +
+                               text::sjis::ToUtf8(result.status.message()));
+  };
+  std::vector<double> sheet_ms, old_ms, ratios;
+  for (int run = 0; run <= kRuns; ++run) {  // run 0 fills the page cache and is not counted
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool sheet_turn = (run + turn) % 2 == 0;
+      FreshDb(db);
+      const auto start = Stopwatch::now();
+      import(sheet_turn ? sheet : old);
+      if (run > 0) (sheet_turn ? sheet_ms : old_ms).push_back(MsSince(start));
+    }
+    if (run > 0) ratios.push_back(sheet_ms.back() / old_ms.back());
+  }
+  const double ratio = Median(ratios);
+  Report(s, Format("CSV import from a spreadsheet: %.1f ms vs the old system's format %.1f ms = %.2fx (target <= "
+                   "1.3x; median ratio of %d runs, quartiles %.2f-%.2f; UTF-8, a header, 2026/12/01 dates, one "
+                   "ingredients column, into a new file each)",
+                   Median(sheet_ms), Median(old_ms), ratio, kRuns, Quantile(ratios, 0.25), Quantile(ratios, 0.75)),
+         ratio <= 1.3);
 }
 
 void CsvExport(const Setup& s) {
@@ -216,6 +295,9 @@ void CsvImportMemory(const Setup& s) {
          return b;
        }(), 0},
       {Format("%d dishes", kDishes), dishes, kDishes},
+      {Format("%d dishes from a spreadsheet", kDishes), ReadWhole(SpreadsheetOf(s, false)), kDishes},
+      // Every dish inserted, then all of them taken back.
+      {Format("%d dishes from a spreadsheet, refused at the last", kDishes), ReadWhole(SpreadsheetOf(s, true)), 0},
   };
   for (const File& f : files) {
     const std::string folder = s.folder + "/import-memory";

@@ -13,25 +13,11 @@
 #include "store/renumber.h"
 
 namespace bench {
-namespace {
 
-constexpr const char* kByDate =
+const char* const kByDate =
     "SELECT NUMBER FROM MN ORDER BY CASE WHEN substr(HIZUKE,1,2) < '70' THEN '20' ELSE '19' END "
     "|| HIZUKE, NUMBER";
 
-void Sql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-  const std::string why = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
-}
-
-// The data set with its dates spread over fifty years (a third stay blank, some are no date
-// at all), so that the sort has work to do; made once per data set.
 std::string WithDates(const Setup& s) {
   const std::string path = s.folder + "/" + s.data + "-dated.miz";
   if (fs::exists(path)) return path;
@@ -42,8 +28,6 @@ std::string WithDates(const Setup& s) {
       "(rowid * 31) % 12 + 1, (rowid * 13) % 28 + 1) END");
   return path;
 }
-
-}  // namespace
 
 void LongestAgoOrder(const Setup& s) {
   constexpr int kRuns = 11;

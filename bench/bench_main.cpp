@@ -170,14 +170,16 @@ Db OpenDb(const std::string& path) {
   return db;
 }
 
-void Exec(sqlite3* db, const char* sql) {
+void Exec(sqlite3* db, const std::string& sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string why = error != nullptr ? error : "unknown error";
     sqlite3_free(error);
-    throw std::runtime_error(std::string(sql).substr(0, 40) + "...: " + why);
+    throw std::runtime_error(sql.substr(0, 40) + "...: " + why);
   }
 }
+
+void Sql(const std::string& path, const std::string& sql) { Exec(OpenDb(path).get(), sql); }
 
 // Every dish's number in rowid order, to compare two renumberings of one file.
 std::string NumbersByRowid(const std::string& path) {
@@ -448,26 +450,31 @@ int main(int argc, char** argv) {
         {"list build", bench::ListBuild}, {"sort and renumber", bench::SortAndRenumber},
         {"down key", bench::DownKey},     {"peak memory", bench::PeakMemory},
         {"K search", bench::NameSearch},  {"CSV export", bench::CsvExport},
-        {"CSV import", bench::CsvImport}, {"pick list keys", bench::PickListKeys},
+        {"CSV import", bench::CsvImport}, {"CSV import from a spreadsheet", bench::SpreadsheetImport},
+        {"pick list keys", bench::PickListKeys},
         {"F5 and back", bench::LongestAgoOrder}, {"version-1 start-up", bench::Migration},
         {"sort and renumber with the history", bench::RenumberWithHistory},
         {"F8 shopping list", bench::ShoppingList}, {"F8 move", bench::ShoppingMoveKeys},
+        {"F9 week window", bench::WeekWindow}, {"F9 INS suggestion", bench::WeekSuggestion},
         {"find", bench::Find},
         {"find memory", bench::FindMemory},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
     const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys},
                            {"CSV import memory", bench::CsvImportMemory},
-                           {"F8 memory", bench::ShoppingListMemory}};
+                           {"F8 memory", bench::ShoppingListMemory},
+                           {"peaks by command", bench::PeaksByCommand}};
     for (size_t d = 0; d < data.size(); ++d) {
       s.data = data[d].name;
       s.db = data[d].db;
       std::vector<Figure> figures(std::begin(per_data_set), std::end(per_data_set));
       if (d == 0) figures.insert(figures.end(), std::begin(once), std::end(once));
-      // BENCH_ONLY="CSV import" measures that figure alone, while one is being worked on.
+      // BENCH_ONLY="CSV import" measures that figure alone, while one is being worked on;
+      // BENCH_ONLY="version-1 start-up,sort and renumber with the history" those two.
       const char* only = std::getenv("BENCH_ONLY");
+      const std::string wanted = only != nullptr ? "," + std::string(only) + "," : "";
       for (const auto& [name, run] : figures) {
-        if (only != nullptr && *only != '\0' && std::string(name) != only) continue;
+        if (wanted.size() > 2 && wanted.find("," + std::string(name) + ",") == std::string::npos) continue;
         try {
           run(s);
         } catch (const std::exception& e) {

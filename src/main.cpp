@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/program.h"
 #include "app/run.h"
 #include "ems/ems.h"
 #include "store/dish_table.h"
@@ -146,7 +146,7 @@ int RunProgram(std::optional<tui::ScriptText> script_text, std::optional<tui::Da
       console = std::make_unique<tui::TerminalConsole>();
     }
     {
-      program::Program program(*console);
+      session::Program program(*console);
       app::Run(program, db_argument);
       status = program.exit_status;
       exit_error = program.exit_error;

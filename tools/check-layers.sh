@@ -2,9 +2,12 @@
 # Fails when a file under src/ reaches a header of a layer above its own or beside it, or when
 # a layer's link line is not the list of the layers it includes. Layers bottom up, as
 # CMakeLists.txt links them:
-#   text < {tui, store} < config < program < {fep, ems} < browse < edit < exchange < app < main
+#   text < {tui, store} < config < session < {fep, ems} < browse < edit < exchange < app < main
 # (main: the files beside the layer folders, src/main.cpp.) A file belongs to the layer of the
-# first folder under src/, however deep it sits.
+# first folder under src/, however deep it sits. The tests are held to the same rule: a file of
+# tests/LAYER/ may reach the headers of its layer and those below it (its binary links no
+# more), tests/e2e/ those of every layer; besides, a test reaches only tests/support/ and its
+# own folder.
 #
 # The includes are the ones the compiler resolves: each file is run through the preprocessor
 # with its own compile line from compile_commands.json (a header with the line of a source
@@ -44,22 +47,26 @@ awk '
 ' "$build/compile_commands.json" > "$tmp/entries"
 
 # Job N's files: N.file (the file), N.entry and N.cmd (the compile line it is run with: its
-# own, else one of a source file of its layer, else any).
-find "$src" \( -name '*.cpp' -o -name '*.h' \) -type f | sort > "$tmp/files"
-awk -F '\t' -v src="$src/" -v tmp="$tmp/" '
+# own, else one of a source file of its folder, else any of its tree, src/ or tests/).
+{
+  find "$src" \( -name '*.cpp' -o -name '*.h' \) -type f | sort
+  [ -d "$root/tests" ] && find "$root/tests" -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) -type f | sort
+} > "$tmp/files"
+awk -F '\t' -v src="$src/" -v tests="$root/tests/" -v tmp="$tmp/" '
   function layer(rel) { return index(rel, "/") ? substr(rel, 1, index(rel, "/") - 1) : "main" }
   FNR == NR {
     if (!($1 in cmd)) { cmd[$1] = $2; order[++entries] = $1 }
     next
   }
   {
-    rel = substr($0, length(src) + 1)
-    prefix = layer(rel) == "main" ? src "main.cpp" : src layer(rel) "/"
+    tree = index($0, src) == 1 ? src : tests
+    rel = substr($0, length(tree) + 1)
+    prefix = layer(rel) == "main" ? tree "main.cpp" : tree layer(rel) "/"
     use = ""
     if ($0 in cmd) use = $0
     for (e = 1; use == "" && e <= entries; ++e) if (index(order[e], prefix) == 1) use = order[e]
-    for (e = 1; use == "" && e <= entries; ++e) if (index(order[e], src) == 1) use = order[e]
-    if (use == "") { print "layers: no compile line for the files of " src > "/dev/stderr"; exit 2 }
+    for (e = 1; use == "" && e <= entries; ++e) if (index(order[e], tree) == 1) use = order[e]
+    if (use == "") { print "layers: no compile line for the files of " tree > "/dev/stderr"; exit 2 }
     print $0 > (tmp FNR ".file"); close(tmp FNR ".file")
     print use > (tmp FNR ".entry"); close(tmp FNR ".entry")
     print cmd[use] > (tmp FNR ".cmd"); close(tmp FNR ".cmd")
@@ -136,7 +143,7 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
   function rank(l) {
     if (l == "text") return 0; if (l == "tui" || l == "store") return 1
     if (l == "config") return 2
-    if (l == "program") return 3; if (l == "fep" || l == "ems") return 4
+    if (l == "session") return 3; if (l == "fep" || l == "ems") return 4
     if (l == "browse") return 5; if (l == "edit") return 6; if (l == "exchange") return 7
     if (l == "app") return 8; if (l == "main") return 9
     return -1
@@ -154,35 +161,50 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
     for (i = 1; i <= depth; ++i) path = path "/" out[i]
     return path == "" ? "/" : path
   }
+  # rel: the file from the top of the tree; from: its layer; test: it is one of the tests, of
+  # the folder dir.
   $1 == "N" {
     k = $2
     getline file < (tmp k ".file"); close(tmp k ".file")
-    rel = substr(file, length(src) + 1); from = layer(rel)
+    rel = substr(file, length(root) + 1)
+    test = index(rel, "tests/") == 1
+    dir = layer(substr(rel, 7))
+    from = test ? (dir == "e2e" ? "main" : dir) : layer(substr(rel, 5))
     next
   }
   $1 == "F" {
-    say("src/" rel ": the preprocessor failed:")
+    say(rel ": the preprocessor failed:")
     while ((getline line < (tmp k ".err")) > 0) print line
     next
   }
   $1 == "U" {
-    say("src/" rel ":" $2 ": \"..\" in an include: name the header from src/ (layer/file.h)")
+    say(rel ":" $2 ": \"..\" in an include: name the header from src/ (layer/file.h)")
     next
   }
   {
     path = normal(substr($0, 3))
     if (index(path, src) != 1) {
-      if ($1 == "D" && index(path, root) == 1)
-        say("src/" rel " includes " substr(path, length(root) + 1) ", which is outside the layers")
+      if ($1 != "D" || index(path, root) != 1) next
+      if (!test)
+        say(rel " includes " substr(path, length(root) + 1) ", which is outside the layers")
+      else if (index(path, root "tests/support/") != 1 && index(path, root "tests/" dir "/") != 1)
+        say(rel " includes " substr(path, length(root) + 1) \
+            ", which is neither in tests/support/ nor in its own folder")
       next
     }
     to = layer(substr(path, length(src) + 1))
     if ($1 == "D") reached = 1
     if (to == from) next
-    if ($1 == "I") { used[from, to] = 1; next }
+    if ($1 == "I") {
+      if (!test) used[from, to] = 1
+      next
+    }
+    # What the tests share is held to the layer of each test that includes it.
+    if (test && dir == "support") next
     if (rank(to) < 0 || rank(to) >= rank(from))
-      say("src/" rel " reaches " substr(path, length(root) + 1) ": layer " from \
-          " may include only the layers below it")
+      say(rel " reaches " substr(path, length(root) + 1) ": " \
+          (test ? "the tests of layer " from " may reach only that layer and those below it" \
+                : "layer " from " may include only the layers below it"))
   }
   END {
     while ((getline line < links) > 0) {
@@ -207,7 +229,7 @@ awk -v src="$src/" -v root="$root/" -v tmp="$tmp/" -v links="$build/layers.txt" 
     }
     # Compile lines of another tree would find none of these headers, and pass everything.
     if (!reached) say("layers: no file reaches a header of " src ": do the compile lines build this tree?")
-    if (!bad) print "layers: every include goes down, every link line is what its layer includes"
+    if (!bad) print "layers: every include goes down (of the tests too), every link line is what its layer includes"
     exit bad
   }
 '

@@ -16,7 +16,9 @@ done
 # In a folder of its own first, so a failed import leaves no half-made demo behind.
 work=$(mktemp -d "${TMPDIR:-/tmp}/bansan-demo.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp "$samples/MIZORAN.CSV" "$work/MIZORAN.CSV"
+# Beside the sample lists, which hold every genre, book and ingredient of the sample dishes:
+# the import then has no new entries to offer for them.
+cp "$samples/MIZORAN.CSV" "$samples/MIZORAN.JAN" "$samples/MIZORAN.BOO" "$samples/MIZORAN.ZAI" "$work/"
 printf '<F4> "B" <RET>\n' >"$work/keys"
 (cd "$work" && "$bansan" --script keys >screen) || {
   echo "make-demo: bansan could not read the sample dishes:" >&2

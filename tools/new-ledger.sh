@@ -19,8 +19,9 @@ if [ -e "$1" ] || [ -L "$1" ]; then
   exit 1
 fi
 
+# The sample dishes in the old system's format; the other sample CSV files show other shapes.
 csv=""
-for f in "$here"/*.csv "$here"/*.CSV; do
+for f in "$here"/MIZORAN.CSV "$here"/*.csv "$here"/*.CSV; do
   [ -f "$f" ] && csv=$f && break
 done
 [ -n "$csv" ] || { echo "$me: no sample CSV file in $here" >&2; exit 1; }

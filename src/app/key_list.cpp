@@ -47,7 +47,7 @@ std::vector<std::string> KeyListRows(std::span<const KeyBinding> table) {
   return rows;
 }
 
-void ShowKeyList(Program& p) {
+session::Outcome ShowKeyList(Program& p) {
   const std::vector<std::string> rows = KeyListRows(KeyTable());
   const int width = static_cast<int>(rows.front().size());
   // Centred on the screen with its sides; the widest window takes columns 1 to 80.
@@ -55,6 +55,7 @@ void ShowKeyList(Program& p) {
   p.windows.Open(static_cast<int>(rows.size()), kTop, left, width, false, "ze", 0, kRowLimit);
   tui::RunPickList(p.windows, p.msg, rows, rows, Sj(u8"10 [ｷｰ一覧] "), Sj(u8"01RET/ESC:ｸﾛｰｽﾞ "));
   p.windows.Close();
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace app

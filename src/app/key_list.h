@@ -21,6 +21,6 @@ inline constexpr int kKeyListWidth = 78;
 std::vector<std::string> KeyListRows(std::span<const KeyBinding> table);
 
 // HELP: shows the key list until ESC or RET; the screen under it is put back.
-void ShowKeyList(Program& p);
+session::Outcome ShowKeyList(Program& p);
 
 }  // namespace app

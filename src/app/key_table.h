@@ -6,7 +6,8 @@
 #include <span>
 #include <string>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace app {
 
@@ -17,10 +18,7 @@ enum class Held { kNone, kShift, kGrph };
 struct KeyBinding {
   std::string key;  // the key string, exactly
   Held held;
-  void (*command)(program::Program&);
-  // The loop redraws the list frame after the command. The cursor and paging moves draw only
-  // what they changed, and a menu redraws what it covered.
-  bool redraw_frame;
+  session::Command command;  // the main loop finishes what its outcome leaves to draw
   const char8_t* pc_key;  // the key's name on a PC keyboard, for the key list
   const char8_t* help;    // what it does, for the key list
 };

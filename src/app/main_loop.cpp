@@ -6,26 +6,28 @@
 namespace app {
 
 void MainLoop(Program& p) {
-  p.quit = false;
+  using session::Outcome;
+  // Whether row 24 holds a command's notice (the find's 見つかりません.). It stays there until
+  // the next key (GRPH too), which then does what it always does; the frame is drawn after it
+  // whatever the key did, so the help line is back at once.
+  bool notice_shown = false;
   for (;;) {
     const std::string k = p.con.PollKey();
     const bool shift = p.con.ShiftHeld();
     const bool grph = p.con.KeySense(3) != 0;
     const KeyBinding* b = FindBinding(k, shift, grph);
-    // A notice held on row 24 goes with the next key (GRPH too), which then does what it
-    // always does; the frame is redrawn after it, so the help line is back at once.
-    const bool notice_ends = p.hold_message_line && (!k.empty() || b != nullptr);
-    if (notice_ends) p.hold_message_line = false;
 
-    // A key without a command (an idle poll among them) redraws the frame, which keeps the
-    // status line's clock going.
-    bool redraw = true;
+    // A key without a command, and an idle poll, draw the frame again, which keeps the status
+    // line's clock going (around a notice still shown).
+    Outcome outcome = notice_shown && k.empty() ? Outcome::kKeepMessage : Outcome::kRedrawFrame;
     if (b != nullptr) {
-      b->command(p);
-      if (p.quit) return;
-      redraw = b->redraw_frame || notice_ends;
+      outcome = b->command(p);
+      if (outcome == Outcome::kQuit) return;
+      if (notice_shown && outcome == Outcome::kDrawn) outcome = Outcome::kRedrawFrame;
     }
-    if (redraw) browse::RedrawListFrame(p);
+    notice_shown = outcome == Outcome::kKeepMessage;
+    if (outcome != Outcome::kDrawn)
+      browse::RedrawListFrame(p, notice_shown ? browse::Row24::kLeave : browse::Row24::kHelp);
     if (k.empty()) p.con.Idle();
   }
 }

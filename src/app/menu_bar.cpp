@@ -23,7 +23,7 @@ std::vector<Menu> BuildMenus() {
   auto by_key = [](std::u8string_view label, std::u8string_view help, std::string k) {
     return MenuEntry{Sj(label), Sj(help), std::move(k), nullptr};
   };
-  auto by_call = [](std::u8string_view label, std::u8string_view help, void (*command)(Program&)) {
+  auto by_call = [](std::u8string_view label, std::u8string_view help, session::Command command) {
     return MenuEntry{Sj(label), Sj(help), "", command};
   };
   std::vector<Menu> menus(kMenus);
@@ -105,7 +105,7 @@ void MarkMenuBar(Program& p, int menu) {
   }
 }
 
-bool RunMenu(Program& p, int menu) {
+session::Outcome RunMenu(Program& p, int menu) {
   for (;;) {
     const Menu& m = MenuAt(menu);
     int& selection = p.menu.selection[static_cast<size_t>(menu - 1)];
@@ -138,21 +138,24 @@ bool RunMenu(Program& p, int menu) {
     } else {
       // RET, an entry's letter ("z") and the space bar run the entry; ESC runs nothing.
       p.menu.last = menu;
-      if (r.ending == 'e') return false;
-      RunMenuEntry(p, menu, selection);
-      return true;
+      if (r.ending == 'e') return session::Outcome::kDrawn;
+      return RunMenuEntry(p, menu, selection);
     }
   }
 }
 
-void RunMenuEntry(Program& p, int menu, int entry) {
+session::Outcome RunMenuEntry(Program& p, int menu, int entry) {
   const MenuEntry& e = MenuAt(menu).entries.at(static_cast<size_t>(entry - 1));
+  session::Command command = e.command;
   if (!e.key.empty()) {
-    if (const KeyBinding* b = FindBinding(e.key)) b->command(p);
-  } else if (e.command != nullptr) {
-    e.command(p);
+    const KeyBinding* b = FindBinding(e.key);
+    command = b != nullptr ? b->command : nullptr;
   }
-  if (!p.quit) DrawMenuBar(p);
+  const session::Outcome outcome = command != nullptr ? command(p) : session::Outcome::kRedrawFrame;
+  if (outcome == session::Outcome::kQuit) return outcome;
+  DrawMenuBar(p);
+  // The menu covered the frame: it is drawn again whatever the entry drew.
+  return outcome == session::Outcome::kDrawn ? session::Outcome::kRedrawFrame : outcome;
 }
 
 }  // namespace app

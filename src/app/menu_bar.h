@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace app {
 
-using program::Program;
+using session::Program;
 
 inline constexpr int kMenus = 4;
 
@@ -19,7 +20,7 @@ struct MenuEntry {
   // The entry's command: the key table's binding of `key` when `key` is not empty (so the
   // menu and the key cannot drift apart), else `command`.
   std::string key;
-  void (*command)(Program&) = nullptr;
+  session::Command command = nullptr;
 };
 
 struct Menu {
@@ -38,10 +39,11 @@ void DrawMenuBar(Program& p);
 void MarkMenuBar(Program& p, int menu);
 
 // Menu mode from menu m (1-4) until an entry is chosen, which is then run, or ESC. Returns
-// false when it ended with ESC, having redrawn the list frame itself.
-bool RunMenu(Program& p, int menu);
+// the entry's outcome; kDrawn after ESC, the list frame drawn again already.
+session::Outcome RunMenu(Program& p, int menu);
 // Runs entry e of menu m as the menu does, and puts the menu bar back afterwards (commands
-// that are sub-screens clear row 1).
-void RunMenuEntry(Program& p, int menu, int entry);
+// that are sub-screens clear row 1) unless the run ends. Returns the entry's outcome, the frame
+// to be drawn again where the entry drew only what it changed.
+session::Outcome RunMenuEntry(Program& p, int menu, int entry);
 
 }  // namespace app

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 #include "store/run_lock.h"
 
 namespace app {
 
-using program::Program;
+using session::Program;
 
 // One run per folder: locks the current folder (that of MIZORAN.CFG) for as long as lock
 // lives, and throws store::InUse when another run holds it. Taken before the terminal is
@@ -25,7 +26,7 @@ void Run(Program& p, const std::optional<std::string>& db_argument);
 void StartUp(Program& p, const std::optional<std::string>& db_argument);
 void MainLoop(Program& p);
 // Asks first. When the user confirms, files are closed, the configuration written, the screen
-// cleared and p.quit set.
-void ExitCommand(Program& p);
+// cleared, and the outcome is kQuit.
+session::Outcome ExitCommand(Program& p);
 
 }  // namespace app

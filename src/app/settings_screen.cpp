@@ -4,7 +4,7 @@
 
 #include "app/menu_bar.h"
 #include "browse/list_view.h"
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "tui/pick_list.h"
@@ -42,6 +42,7 @@ std::array<std::string, kSettingItems> SettingItems(const config::Settings& s) {
 
 std::string FileNameProblem(const std::string& name, const std::vector<TakenFile>& taken) {
   if (!store::IsCleanName(name)) return Sj(u8"ファイル名に使えない文字があります.");
+  if (!store::FitsOnDisk(name)) return Sj(u8"名前が長すぎます.");
   const std::string path = store::HostPath(name);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return name + Sj(u8" はファイルではありません.");
@@ -61,7 +62,7 @@ std::string DishFileProblem(const std::string& name) {
   return "";
 }
 
-void SetColourSlots(program::Program& p) {
+void SetColourSlots(session::Program& p) {
   p.palette.Set(p.settings.display);
   p.windows.SetColours(tui::WindowColoursFor(p.palette));
 }
@@ -74,7 +75,7 @@ const std::u8string_view kTitle = u8"[環境設定]";
 // blanks only and RET on the name unchanged keep the setting; a name that cannot be used is
 // refused with the reason. The whole name is edited; the field shows twelve places of it, as
 // the list shows it cut.
-void AskFileName(program::Program& p, int item) {
+void AskFileName(session::Program& p, int item) {
   config::Settings& s = p.settings;
   std::string* const settings[] = {&s.mizoran_file, &s.janru_file, &s.book_file, &s.zairyou_file};
   static const std::u8string_view labels[] = {u8"献立ﾃﾞｰﾀﾌｧｲﾙ名", u8"ｼﾞｬﾝﾙﾃﾞｰﾀﾌｧｲﾙ名",
@@ -85,16 +86,17 @@ void AskFileName(program::Program& p, int item) {
   const std::string current = text::FitWhole(text::Trim(setting), store::kTypedNameBytes);
   const std::string typed = tui::PromptBox(p.windows, 8, 50, 20, kFieldPlaces, store::kTypedNameBytes,
                                            current, Sj(labels[item - 1]), Sj(u8"ESC:戻る"));
-  const std::string name = text::Trim(typed);
-  if (name.empty() || typed == current) return;
+  if (text::Trim(typed).empty() || typed == current) return;
+  // "~/" is the home folder, kept as the folder it is when the run starts elsewhere.
+  const std::string name = store::ExpandHome(text::Trim(typed));
 
   // No setting may name the configuration, and no master list the dishes: the list would
   // be written over them. The dish file may of course be the one in use. The dish file named
   // for the next start counts too: start-up refuses a database that is a master list, and
   // the run after this one would not start.
-  using program::Taken;
+  using session::Taken;
   std::vector<TakenFile> taken;
-  for (const program::TakenFile& t : program::TakenFiles(p)) {
+  for (const session::TakenFile& t : session::TakenFiles(p)) {
     const char8_t* why = nullptr;
     switch (t.what) {
       case Taken::kConfiguration: why = u8" は環境設定ファイルです."; break;
@@ -119,7 +121,7 @@ void AskFileName(program::Program& p, int item) {
 }
 
 // Items 5 to 8: a choice of two, opened on the first whatever the setting.
-void ChooseSwitch(program::Program& p, int item) {
+void ChooseSwitch(session::Program& p, int item) {
   struct Choice {
     std::string config::Settings::*setting;
     std::u8string_view title, option1, option2;
@@ -150,7 +152,7 @@ void ChooseSwitch(program::Program& p, int item) {
 
 }  // namespace
 
-void SettingsScreen(program::Program& p) {
+session::Outcome SettingsScreen(session::Program& p) {
   p.msg.SubScreenTitle(Sj(kTitle));
   static const std::u8string_view hint_texts[kSettingItems] = {
       u8"献立データファイル名を設定します.",
@@ -181,6 +183,7 @@ void SettingsScreen(program::Program& p) {
   p.msg.ClearLines(1, 24);
   DrawMenuBar(p);
   browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace app

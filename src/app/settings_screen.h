@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace app {
 
@@ -34,9 +35,9 @@ std::string DishFileProblem(const std::string& name);
 
 // The colour slots, the display mode in effect and the window colours from the DISPLAY
 // setting: at start-up and whenever the display is chosen.
-void SetColourSlots(program::Program& p);
+void SetColourSlots(session::Program& p);
 
 // The screen itself, from the maintenance menu; ends with the list screen redrawn.
-void SettingsScreen(program::Program& p);
+session::Outcome SettingsScreen(session::Program& p);
 
 }  // namespace app

@@ -9,7 +9,7 @@
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
 #include "fep/fep.h"
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "text/sjis.h"
@@ -35,8 +35,8 @@ void OpenDishTable(Program& p) {
   // The exit writes the configuration by way of MIZORAN.CFB: a database under either name
   // would be overwritten, its dishes lost. A master list saved under the database's name
   // would replace every dish by its lines.
-  using program::Taken;
-  switch (program::TakenAs(p, path, {Taken::kConfiguration, Taken::kJanruList, Taken::kBookList,
+  using session::Taken;
+  switch (session::TakenAs(p, path, {Taken::kConfiguration, Taken::kJanruList, Taken::kBookList,
                                      Taken::kZairyouList})
               .value_or(Taken::kOpenDatabase)) {
     case Taken::kConfiguration:
@@ -119,18 +119,22 @@ void StartUp(Program& p, const std::optional<std::string>& db_argument) {
   browse::BuildDishList(p, p.con.ShownRows());
 
   p.con.Init();
-  p.menu = program::MenuState{};
+  p.menu = session::MenuState{};
   DrawMenuBar(p);
   p.list.FirstPage();
   browse::DrawListRows(p);
 
-  while (!p.con.PollKey().empty()) {
+  // Keys typed while start-up worked are thrown away; but where it asked for one (a notice
+  // to acknowledge), the keys after the answer were typed for the list, and act.
+  if (!p.con.waited_for_key()) {
+    while (!p.con.PollKey().empty()) {
+    }
   }
   p.con.StartInput();
 }
 
-void ExitCommand(Program& p) {
-  if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return;
+session::Outcome ExitCommand(Program& p) {
+  if (!p.msg.AskYesNo(Sj(u8"終了してもいいですか."), 24)) return session::Outcome::kRedrawFrame;
   p.msg.ShowWait(Sj(u8"終了処理中"), 24);
   p.table.reset();
   if (!p.settings.keep_file) {
@@ -142,7 +146,7 @@ void ExitCommand(Program& p) {
   }
   p.con.Colour(7);
   p.con.ClearScreen();
-  p.quit = true;
+  return session::Outcome::kQuit;
 }
 
 }  // namespace app

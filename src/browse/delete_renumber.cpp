@@ -2,23 +2,25 @@
 
 #include <optional>
 
-#include "browse/list_view.h"
 #include "browse/build_dish_list.h"
+#include "browse/list_view.h"
+#include "browse/other_writer.h"
 #include "store/dish_side_rows.h"
 #include "store/renumber.h"
 #include "text/sjis.h"
 
 namespace browse {
 
+using session::Outcome;
 using text::sjis::Sj;
 
-void DeleteDish(program::Program& p) {
-  if (p.list.empty()) return;
+Outcome DeleteDish(session::Program& p) {
+  if (p.list.empty()) return Outcome::kRedrawFrame;
   // The dish asked about is the one on the screen, deleted by its row: another program may
   // renumber or delete it while the question waits.
   const std::optional<store::DishRow> shown = browse::DishUnderCursor(p);
-  if (!shown) return;  // changed or gone already; the list has been built again
-  if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return;
+  if (!shown) return Outcome::kRedrawFrame;  // changed or gone already; the list has been built again
+  if (!p.msg.AskYesNo(Sj(u8"削除してもいいですか."), 24)) return Outcome::kRedrawFrame;
   bool deleted = false;
   {
     // The dish's history and mark go with it, or neither does.
@@ -34,14 +36,15 @@ void DeleteDish(program::Program& p) {
     RefuseChangedElsewhere(p);
   }
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void SortAndRenumber(program::Program& p) {
+Outcome SortAndRenumber(session::Program& p) {
   // Numbers are 16-bit: a larger table (possible only when written by other means) cannot be
   // renumbered, and half of it must not be.
   if (p.table->Count() > store::kMaxInt) {
     p.msg.Acknowledge(Sj(u8"献立が 32767 件を超えているため並べ替えできません."), 24);
-    return;
+    return Outcome::kRedrawFrame;
   }
   p.msg.ShowWait(Sj(u8"データ並替中"), 24);
   store::Renumber(*p.table);
@@ -49,6 +52,7 @@ void SortAndRenumber(program::Program& p) {
   browse::RedrawListFrame(p);
   BuildDishList(p, 24);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
 }  // namespace browse

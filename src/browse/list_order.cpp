@@ -8,15 +8,16 @@ namespace browse {
 
 using text::sjis::Sj;
 
-void SwitchListOrder(program::Program& p) {
+session::Outcome SwitchListOrder(session::Program& p) {
   p.order = p.order == store::ListOrder::kNumber ? store::ListOrder::kLongestAgo : store::ListOrder::kNumber;
   BuildDishList(p, 24);
   p.list.FirstPage();
   DrawListMarks(p);
   DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
-void DrawListMarks(program::Program& p) {
+void DrawListMarks(session::Program& p) {
   auto mark = [&](std::u8string_view text, int last_column, bool on) {
     const std::string& shown = Sj(text);
     p.con.Locate(1, last_column - static_cast<int>(shown.size()) + 1);

@@ -1,8 +1,10 @@
 #include "browse/list_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "browse/build_dish_list.h"
+#include "browse/other_writer.h"
 #include "store/marks.h"
 #include "text/sjis.h"
 #include "text/text.h"
@@ -35,6 +37,16 @@ std::string FormatListLine(const store::Dish& d, bool marked) {
   return line;
 }
 
+std::string StatusLine(const std::pair<std::string, std::string>& clock, std::string_view file, int listed,
+                       int records) {
+  // Counts of four digits or more: a ledger another program wrote may hold more than 9999.
+  const auto count = [](int n) { return text::AlignRight(n, std::max(4, static_cast<int>(std::to_string(n).size()))); };
+  const std::string front = "[Date:" + clock.first + " " + clock.second + "]  DataFile:";
+  const std::string back = " [" + count(listed) + "/" + count(records) + "] ";
+  const int room = tui::Screen::kCols - static_cast<int>(front.size() + back.size());
+  return front + std::string(text::CutWhole(file, room)) + back;
+}
+
 std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
   const tui::DateTime r = t.centi >= 50 ? tui::AddSeconds(t, 1) : t;
   char date[16], time[16];
@@ -43,8 +55,8 @@ std::pair<std::string, std::string> FormatClock(const tui::DateTime& t) {
   return {date, time};
 }
 
-program::DetailFields DetailOf(const store::Dish* d, const program::FieldWidths& w) {
-  program::DetailFields c;
+session::DetailFields DetailOf(const store::Dish* d, const session::FieldWidths& w) {
+  session::DetailFields c;
   if (d == nullptr) {
     c.name.assign(w.name, ' ');
     c.janru.assign(w.janru, ' ');
@@ -72,21 +84,20 @@ program::DetailFields DetailOf(const store::Dish* d, const program::FieldWidths&
 namespace {
 
 // List entry k as the table holds it now; nullopt when no record has its number any more.
-std::optional<store::DishRow> ReadEntry(program::Program& p, int k) {
+std::optional<store::DishRow> ReadEntry(session::Program& p, int k) {
   p.table->FindByNumber(p.DishAt(k));
   if (p.table->AtEnd()) return std::nullopt;
   return p.table->ReadRow();
 }
 
 // The line of a dish as the list shows it, with the week's mark.
-std::string ListLine(program::Program& p, const store::Dish& d) {
+std::string ListLine(session::Program& p, const store::Dish& d) {
   return FormatListLine(d, store::IsMarked(*p.table, d.number));
 }
 
 // The bar of the dish under the cursor and, with kShow, its detail. False when it is gone.
-bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
+bool ShowCurrent(session::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   shown.reset();
-  p.current.reset();
   if (!p.list.empty()) {
     p.UseIndex("Normal");
     shown = ReadEntry(p, p.current_entry());
@@ -95,7 +106,6 @@ bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRo
     p.con.Locate(p.list.row() + kFirstListRow - 1, 1);
     p.con.ShowCursor(false);
     p.con.Print(ListLine(p, shown->dish));
-    p.current = shown;
   }
   if (detail == Detail::kKeep) return true;
   p.detail = DetailOf(shown ? &shown->dish : nullptr, p.widths);
@@ -104,7 +114,7 @@ bool ShowCurrent(program::Program& p, Detail detail, std::optional<store::DishRo
 }
 
 // The frame, the page's rows and the current dish. False, part drawn, when a dish is gone.
-bool DrawPage(program::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
+bool DrawPage(session::Program& p, Detail detail, std::optional<store::DishRow>& shown) {
   p.UseIndex("Normal");
   RedrawListFrame(p);
   if (!p.list.empty()) {
@@ -127,12 +137,12 @@ bool DrawPage(program::Program& p, Detail detail, std::optional<store::DishRow>&
   return ShowCurrent(p, detail, shown);
 }
 
-void RebuildGone(program::Program& p) {
+void RebuildGone(session::Program& p) {
   RebuildForOtherWriter(p, Sj(u8"他で削除された献立です. 一覧を作り直します."));
 }
 
 // Draws the page, building the list again for as long as another program's deletes are found.
-std::optional<store::DishRow> DrawWholePage(program::Program& p, Detail detail) {
+std::optional<store::DishRow> DrawWholePage(session::Program& p, Detail detail) {
   std::optional<store::DishRow> shown;
   while (!DrawPage(p, detail, shown)) RebuildGone(p);
   return shown;
@@ -140,16 +150,17 @@ std::optional<store::DishRow> DrawWholePage(program::Program& p, Detail detail) 
 
 }  // namespace
 
-void DrawListRows(program::Program& p, Detail detail) { DrawWholePage(p, detail); }
+void DrawListRows(session::Program& p, Detail detail) { DrawWholePage(p, detail); }
 
-std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
+std::optional<store::DishRow> DishUnderCursor(session::Program& p) {
   if (p.list.empty()) return std::nullopt;
   p.UseIndex("Normal");
   std::optional<store::DishRow> now = ReadEntry(p, p.current_entry());
   if (!now) {
     RebuildGone(p);
-  } else if (p.current && now->dish.number == p.current->dish.number &&
-             now->dish.mizoran == p.current->dish.mizoran) {
+  } else if (now->dish.mizoran == p.detail.name) {
+    // The number is the one the list shows; the name is the detail area's, which is the dish
+    // under the cursor whenever a command of the list screen runs.
     return now;
   } else {
     // Another program renumbered or renamed dishes since the list was drawn: the number
@@ -160,7 +171,7 @@ std::optional<store::DishRow> DishUnderCursor(program::Program& p) {
   return std::nullopt;
 }
 
-std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail detail) {
+std::optional<store::DishRow> RefreshCurrentDish(session::Program& p, Detail detail) {
   std::optional<store::DishRow> shown;
   if (ShowCurrent(p, detail, shown)) return shown;
   RebuildGone(p);
@@ -168,9 +179,9 @@ std::optional<store::DishRow> RefreshCurrentDish(program::Program& p, Detail det
   return std::nullopt;
 }
 
-void DrawDetailArea(program::Program& p) {
-  const program::DetailFields& c = p.detail;
-  const program::FieldWidths& w = p.widths;
+void DrawDetailArea(session::Program& p) {
+  const session::DetailFields& c = p.detail;
+  const session::FieldWidths& w = p.widths;
   // Each field whole, so a lone lead byte at its end cannot swallow the "]" after it.
   auto field = [](const std::string& text, int width) { return text::FitWhole(text, width); };
   auto zairyou = [&](size_t i) { return field(c.zairyou[i], w.zairyou); };
@@ -190,7 +201,7 @@ void DrawDetailArea(program::Program& p) {
   con.Print(Sj(u8" 備考[") + field(c.memo, w.memo) + "]");
 }
 
-void RedrawListFrame(program::Program& p) {
+void RedrawListFrame(session::Program& p, Row24 row24) {
   auto& con = p.con;
   const auto& slot = p.palette.slot;
   if (p.settings.display == "COLOR") {
@@ -209,7 +220,7 @@ void RedrawListFrame(program::Program& p) {
   const store::Conditions& c = p.conditions;
   // Empty conditions show blanks; set ones are whole characters in their widths, whatever
   // a master list held.
-  const program::FieldWidths& w = p.widths;
+  const session::FieldWidths& w = p.widths;
   const std::string name = text::FitWhole(text::Trim(c.name), w.name);
   const std::string janru = text::FitWhole(c.janru, w.janru);
   const std::string book = text::FitWhole(c.book, w.book);
@@ -217,14 +228,10 @@ void RedrawListFrame(program::Program& p) {
   p.msg.ShowMessage(Sj(u8"10 [表示条件] 献立[") + name + Sj(u8"] ｼﾞｬﾝﾙ[") + janru + "]", 17, slot[7], slot[5]);
   p.msg.ShowMessage(Sj(u8"10            ﾌﾞｯｸ[") + book + Sj(u8"]  材料[") + zairyou + "]", 18, slot[7], slot[5]);
 
-  const auto [date, time] = FormatClock(con.Now());
-  const std::string_view file = p.settings.shown_file;
-  p.msg.ShowMessage("01[Date:" + date + " " + time + "]  DataFile:" +
-                        std::string(text::CutWhole(file, static_cast<int>(file.size()))) + " [" +
-                        text::AlignRight(p.list_count(), 4) + "/" + text::AlignRight(p.record_count, 4) + "] ",
+  p.msg.ShowMessage("01" + StatusLine(FormatClock(con.Now()), p.settings.shown_file, p.list_count(), p.record_count),
                     16, slot[7], slot[0]);
   p.msg.ShowMessage("11" + p.title, 25, slot[0], slot[6]);
-  if (!p.hold_message_line)
+  if (row24 == Row24::kHelp)
     p.msg.ShowMessage(Sj(u8"11[↑][↓]:選択  [ROLLUP][ROLLDOWN]:ﾍﾟｰｼﾞﾝｸﾞ [S+ROLLUP]:先頭 [S+ROLLDOWN]:最後"), 24,
                       slot[7], slot[4]);
 }
@@ -232,34 +239,38 @@ void RedrawListFrame(program::Program& p) {
 namespace {
 
 // Paging redraws the whole page, and only when the page moved.
-void ShowPage(program::Program& p, program::ListPosition before, Detail detail) {
+void ShowPage(session::Program& p, session::ListPosition before, Detail detail) {
   if (p.list.position() != before) DrawListRows(p, detail);
 }
 
-using Move = void (program::ListCursor::*)();
+using Move = void (session::ListCursor::*)();
 
-void Step(program::Program& p, Move move, Detail detail) {
-  const program::ListPosition before = p.list.position();
+// Each move draws what it changed and leaves the frame as it is.
+session::Outcome Step(session::Program& p, Move move, Detail detail) {
+  const session::ListPosition before = p.list.position();
   (p.list.*move)();
   ShowStep(p, before, detail);
+  return session::Outcome::kDrawn;
 }
 
-void Page(program::Program& p, Move move, Detail detail) {
-  const program::ListPosition before = p.list.position();
+session::Outcome Page(session::Program& p, Move move, Detail detail) {
+  const session::ListPosition before = p.list.position();
   (p.list.*move)();
   ShowPage(p, before, detail);
+  return session::Outcome::kDrawn;
 }
 
 // The first and last page draw the page even when it stays.
-void Jump(program::Program& p, Move move, Detail detail) {
+session::Outcome Jump(session::Program& p, Move move, Detail detail) {
   (p.list.*move)();
   DrawListRows(p, detail);
+  return session::Outcome::kDrawn;
 }
 
 }  // namespace
 
-void ShowStep(program::Program& p, program::ListPosition before, Detail detail) {
-  const program::ListPosition after = p.list.position();
+void ShowStep(session::Program& p, session::ListPosition before, Detail detail) {
+  const session::ListPosition after = p.list.position();
   if (after == before) return;
   const int scrolled = after.page_top - before.page_top;
   if (scrolled < -1 || scrolled > 1) {
@@ -279,19 +290,19 @@ void ShowStep(program::Program& p, program::ListPosition before, Detail detail) 
   RefreshCurrentDish(p, detail);
 }
 
-void CursorDown(program::Program& p) { Step(p, &program::ListCursor::Down, Detail::kShow); }
-void CursorUp(program::Program& p) { Step(p, &program::ListCursor::Up, Detail::kShow); }
-void NextPage(program::Program& p) { Page(p, &program::ListCursor::NextPage, Detail::kShow); }
-void PreviousPage(program::Program& p) { Page(p, &program::ListCursor::PreviousPage, Detail::kShow); }
-void FirstPage(program::Program& p) { Jump(p, &program::ListCursor::FirstPage, Detail::kShow); }
-void LastPage(program::Program& p) { Jump(p, &program::ListCursor::LastPage, Detail::kShow); }
+session::Outcome CursorDown(session::Program& p) { return Step(p, &session::ListCursor::Down, Detail::kShow); }
+session::Outcome CursorUp(session::Program& p) { return Step(p, &session::ListCursor::Up, Detail::kShow); }
+session::Outcome NextPage(session::Program& p) { return Page(p, &session::ListCursor::NextPage, Detail::kShow); }
+session::Outcome PreviousPage(session::Program& p) { return Page(p, &session::ListCursor::PreviousPage, Detail::kShow); }
+session::Outcome FirstPage(session::Program& p) { return Jump(p, &session::ListCursor::FirstPage, Detail::kShow); }
+session::Outcome LastPage(session::Program& p) { return Jump(p, &session::ListCursor::LastPage, Detail::kShow); }
 
-void ToggleMark(program::Program& p) {
-  if (p.list.empty()) return;
+session::Outcome ToggleMark(session::Program& p) {
+  if (p.list.empty()) return session::Outcome::kDrawn;
   // A mark under a number no dish holds would fall to the next dish given that number, and
   // one under a number another program gave to another dish would mark that dish.
   const std::optional<store::DishRow> shown = DishUnderCursor(p);
-  if (!shown) return;  // changed or gone; the list has been built again
+  if (!shown) return session::Outcome::kDrawn;  // changed or gone; the list has been built again
   bool held = false;
   {
     store::DishTable::Transaction work(*p.table);
@@ -306,25 +317,25 @@ void ToggleMark(program::Program& p) {
   if (!held) {
     RefuseChangedElsewhere(p);
     DrawListRows(p);
-    return;
+    return session::Outcome::kDrawn;
   }
   // The row shows its new mark whether or not the cursor can move on; the detail area keeps
   // what it shows, which the mark does not change.
   RefreshCurrentDish(p, Detail::kKeep);
-  CursorDown(p);
+  return CursorDown(p);
 }
 
-bool HandleListCursorKey(program::Program& p, const std::string& letter) {
+bool HandleListCursorKey(session::Program& p, const std::string& letter) {
   const bool shift = p.con.ShiftHeld();
   constexpr Detail kKeep = Detail::kKeep;
   if (letter == "u")
-    Step(p, &program::ListCursor::Up, kKeep);
+    Step(p, &session::ListCursor::Up, kKeep);
   else if (letter == "o")
-    Step(p, &program::ListCursor::Down, kKeep);
+    Step(p, &session::ListCursor::Down, kKeep);
   else if (letter == "p")
-    shift ? Jump(p, &program::ListCursor::FirstPage, kKeep) : Page(p, &program::ListCursor::NextPage, kKeep);
+    shift ? Jump(p, &session::ListCursor::FirstPage, kKeep) : Page(p, &session::ListCursor::NextPage, kKeep);
   else if (letter == "n")
-    shift ? Jump(p, &program::ListCursor::LastPage, kKeep) : Page(p, &program::ListCursor::PreviousPage, kKeep);
+    shift ? Jump(p, &session::ListCursor::LastPage, kKeep) : Page(p, &session::ListCursor::PreviousPage, kKeep);
   else
     return false;
   return true;

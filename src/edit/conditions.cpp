@@ -12,13 +12,15 @@
 
 namespace edit {
 
+using session::Outcome;
+
 namespace {
 
 constexpr int kNameRow = 17, kNameCol = 18, kNameWidth = 30;
 
 // After a condition changed: rows 17 and 18 show it, the list is chosen anew, and the cursor
 // goes to the first dish.
-void ApplyChangedCondition(program::Program& p) {
+void ApplyChangedCondition(session::Program& p) {
   browse::RedrawListFrame(p);
   browse::BuildDishList(p, 24);
   p.list.FirstPage();
@@ -35,13 +37,13 @@ constexpr Chosen kJanru{&store::Conditions::janru, 17, 56, 20, Master::kJanru};
 constexpr Chosen kBook{&store::Conditions::book, 18, 18, 30, Master::kBook};
 constexpr Chosen kZairyou{&store::Conditions::zairyou, 18, 56, 20, Master::kZairyou};
 
-void ShowCondition(program::Program& p, const Chosen& c, int fg, int bg) {
+void ShowCondition(session::Program& p, const Chosen& c, int fg, int bg) {
   p.con.Colour(fg, bg);
   p.con.Locate(c.row, c.col);
   p.con.Print(text::AlignLeft(p.conditions.*c.condition, c.width));
 }
 
-void SetChosenCondition(program::Program& p, const Chosen& c) {
+Outcome SetChosenCondition(session::Program& p, const Chosen& c) {
   const auto& slot = p.palette.slot;
   ShowCondition(p, c, slot[0], slot[6]);
   std::string chosen;
@@ -55,18 +57,20 @@ void SetChosenCondition(program::Program& p, const Chosen& c) {
   }
   ShowCondition(p, c, slot[7], slot[0]);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void ClearCondition(program::Program& p, std::string& condition) {
-  if (condition.empty()) return;
+Outcome ClearCondition(session::Program& p, std::string& condition) {
+  if (condition.empty()) return Outcome::kRedrawFrame;
   condition.clear();
   ApplyChangedCondition(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
 }  // namespace
 
-void SetNameCondition(program::Program& p) {
+Outcome SetNameCondition(session::Program& p) {
   std::string text = text::AlignLeft(p.conditions.name, kNameWidth);
   const tui::Field field{kNameRow, kNameCol, kNameWidth, p.palette.slot[0], p.palette.slot[6]};
   fep::FepOn(p);
@@ -78,38 +82,42 @@ void SetNameCondition(program::Program& p) {
     ApplyChangedCondition(p);
   }
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void SetJanruCondition(program::Program& p) { SetChosenCondition(p, kJanru); }
-void SetBookCondition(program::Program& p) { SetChosenCondition(p, kBook); }
-void SetZairyouCondition(program::Program& p) { SetChosenCondition(p, kZairyou); }
+Outcome SetJanruCondition(session::Program& p) { return SetChosenCondition(p, kJanru); }
+Outcome SetBookCondition(session::Program& p) { return SetChosenCondition(p, kBook); }
+Outcome SetZairyouCondition(session::Program& p) { return SetChosenCondition(p, kZairyou); }
 
-void ClearNameCondition(program::Program& p) { ClearCondition(p, p.conditions.name); }
-void ClearJanruCondition(program::Program& p) { ClearCondition(p, p.conditions.janru); }
-void ClearBookCondition(program::Program& p) { ClearCondition(p, p.conditions.book); }
-void ClearZairyouCondition(program::Program& p) { ClearCondition(p, p.conditions.zairyou); }
+Outcome ClearNameCondition(session::Program& p) { return ClearCondition(p, p.conditions.name); }
+Outcome ClearJanruCondition(session::Program& p) { return ClearCondition(p, p.conditions.janru); }
+Outcome ClearBookCondition(session::Program& p) { return ClearCondition(p, p.conditions.book); }
+Outcome ClearZairyouCondition(session::Program& p) { return ClearCondition(p, p.conditions.zairyou); }
 
-void SetMarkedCondition(program::Program& p) {
+Outcome SetMarkedCondition(session::Program& p) {
   p.conditions.marked_only = true;
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void ClearMarkedCondition(program::Program& p) {
-  if (!p.conditions.marked_only) return;
+Outcome ClearMarkedCondition(session::Program& p) {
+  if (!p.conditions.marked_only) return Outcome::kRedrawFrame;
   p.conditions.marked_only = false;
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
-void ClearAllConditions(program::Program& p) {
-  if (!p.conditions.any()) return;
+Outcome ClearAllConditions(session::Program& p) {
+  if (!p.conditions.any()) return Outcome::kRedrawFrame;
   p.conditions = store::Conditions{};
   ApplyChangedCondition(p);
   browse::DrawListMarks(p);
   browse::DrawListRows(p);
+  return Outcome::kRedrawFrame;
 }
 
 }  // namespace edit

@@ -4,30 +4,31 @@
 // They live beside the master selection they choose genres, books and ingredients with.
 #pragma once
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace edit {
 
 // K: types the dish-name condition in place (with the input front end on when FEP is ON).
 // RET stores the trimmed text, even unchanged, and rebuilds; blanks only clear it; ESC keeps it.
-void SetNameCondition(program::Program& p);
+session::Outcome SetNameCondition(session::Program& p);
 // J, B, Z: choose the genre, book or ingredient condition from its master list. ESC, an empty
 // list, or the entry that is the condition already, change nothing.
-void SetJanruCondition(program::Program& p);
-void SetBookCondition(program::Program& p);
-void SetZairyouCondition(program::Program& p);
+session::Outcome SetJanruCondition(session::Program& p);
+session::Outcome SetBookCondition(session::Program& p);
+session::Outcome SetZairyouCondition(session::Program& p);
 
 // k, j, b, z: clear one condition; nothing at all happens when it is off already.
-void ClearNameCondition(program::Program& p);
-void ClearJanruCondition(program::Program& p);
-void ClearBookCondition(program::Program& p);
-void ClearZairyouCondition(program::Program& p);
+session::Outcome ClearNameCondition(session::Program& p);
+session::Outcome ClearJanruCondition(session::Program& p);
+session::Outcome ClearBookCondition(session::Program& p);
+session::Outcome ClearZairyouCondition(session::Program& p);
 // M: lists only the marked dishes (`印のみ` on row 1); again while on, builds the list anew
 // with the marks as they are now.
-void SetMarkedCondition(program::Program& p);
+session::Outcome SetMarkedCondition(session::Program& p);
 // m: clears it; nothing at all happens when it is off already.
-void ClearMarkedCondition(program::Program& p);
+session::Outcome ClearMarkedCondition(session::Program& p);
 // a: clears all five; nothing happens when all are off.
-void ClearAllConditions(program::Program& p);
+session::Outcome ClearAllConditions(session::Program& p);
 
 }  // namespace edit

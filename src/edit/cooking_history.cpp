@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "browse/other_writer.h"
 #include "store/cooked_day.h"
 #include "store/cooking_log.h"
-#include "tui/pick_list.h"
 #include "text/sjis.h"
 #include "text/text.h"
+#include "tui/pick_list.h"
 
 namespace edit {
 
@@ -27,18 +27,18 @@ std::string Entry(const std::string& day) { return "   " + day + "   "; }
 
 }  // namespace
 
-void ShowCookingHistory(program::Program& p) {
-  if (p.list.empty()) return;
+session::Outcome ShowCookingHistory(session::Program& p) {
+  if (p.list.empty()) return session::Outcome::kRedrawFrame;
   // The dates shown are those of the dish on the screen, and a DEL takes one away only while
   // the number under the cursor is still that dish's.
   const std::optional<store::DishRow> opened = browse::DishUnderCursor(p);
-  if (!opened) return;  // changed or gone; the list has been built again
+  if (!opened) return session::Outcome::kRedrawFrame;  // changed or gone; the list has been built again
   const int number = opened->dish.number;
   store::CookingLog log(*p.table);
   std::vector<std::string> days = log.Days(number);
   if (days.empty()) {
     p.msg.Acknowledge(Sj(u8"調理記録がありません."), kRow);
-    return;
+    return session::Outcome::kRedrawFrame;
   }
   bool changed = false;
   int at = 1;  // the entry under the cursor when the window opens
@@ -62,7 +62,7 @@ void ShowCookingHistory(program::Program& p) {
     at = r.index;
     const std::string day = days[static_cast<size_t>(r.index - 1)];
     const std::optional<store::DishRow> row = browse::DishUnderCursor(p);
-    if (!row) return;  // changed or gone; the list has been built again
+    if (!row) return session::Outcome::kRedrawFrame;  // changed or gone; the list has been built again
     store::Dish d = row->dish;
     bool refused = false;
     {
@@ -85,11 +85,12 @@ void ShowCookingHistory(program::Program& p) {
     if (refused) {
       browse::RefuseChangedElsewhere(p);
       browse::DrawListRows(p);
-      return;
+      return session::Outcome::kRedrawFrame;
     }
   }
   p.msg.ClearLines(kRow, kRow);
   if (changed) browse::RefreshCurrentDish(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace edit

@@ -2,13 +2,14 @@
 // (store::CookingLog), which F6 and the date entry add to (edit/last_cooked.h).
 #pragma once
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace edit {
 
 // The dish's dates, newest first, in a window paged like a pick list. DEL takes the date
 // under the cursor out of the history after a question; when it was HIZUKE's date, HIZUKE
 // becomes the newest date left, or blanks. RET or ESC closes.
-void ShowCookingHistory(program::Program& p);
+session::Outcome ShowCookingHistory(session::Program& p);
 
 }  // namespace edit

@@ -7,22 +7,22 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
+#include "browse/other_writer.h"
 #include "edit/form_step.h"
 #include "edit/last_cooked.h"
 #include "edit/master_select.h"
 #include "fep/fep.h"
-#include "program/busy_write.h"
 #include "store/cooking_log.h"
 #include "store/dish.h"
 #include "store/dish_side_rows.h"
-#include "tui/line_editor.h"
-#include "tui/numeric_editor.h"
 #include "text/sjis.h"
 #include "text/text.h"
+#include "tui/line_editor.h"
+#include "tui/numeric_editor.h"
 
 namespace edit {
 
-using program::Program;
+using session::Program;
 using text::sjis::Sj;
 
 namespace {
@@ -41,7 +41,7 @@ struct FieldSpec {
 };
 
 const std::array<FieldSpec, kFields>& Fields() {
-  constexpr program::FieldWidths w;
+  constexpr session::FieldWidths w;
   static const std::array<FieldSpec, kFields> fields = {{
       {19, 7, w.name, Kind::kText, Pick::kNone, u8"zeuodpntrl", u8"10 調理の名前を入力します. ←:データ複写"},
       {19, 45, w.janru, Kind::kText, Pick::kJanru, u8"zeuodpntlh", u8"10 調理のｼﾞｬﾝﾙを入力します. [HELP]選択入力"},
@@ -62,7 +62,7 @@ const std::array<FieldSpec, kFields>& Fields() {
 
 // The current-dish field the form edits as field i.
 std::string& FieldText(Program& p, int i) {
-  program::DetailFields& c = p.detail;
+  session::DetailFields& c = p.detail;
   switch (i) {
     case kName: return c.name;
     case kJanru: return c.janru;
@@ -143,7 +143,7 @@ bool Choose(Program& p, Pick pick, std::string& text) {
 }
 
 store::Dish BuildRecord(Program& p, int number, const Source& src) {
-  const program::DetailFields& c = p.detail;
+  const session::DetailFields& c = p.detail;
   store::Dish d;
   d.number = number;
   d.mizoran = c.name;
@@ -173,7 +173,7 @@ void Leave(Program& p) {
 // Registers the unknown master entries the fields name, then inserts the dish under a new
 // number or writes it over the row it was read from (target), the list back where it stood.
 void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional<store::DishRow>& target,
-              program::ListPosition remembered) {
+              session::ListPosition remembered) {
   p.con.Colour(7);
   p.con.Locate(23, 7);
   p.con.Print(p.detail.memo);
@@ -189,7 +189,7 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
     // date, which starts its own history.
     const store::Dish d = BuildRecord(p, 0, src);
     int number = 0;
-    program::WriteOrAskAgain(p, [&] {
+    browse::WriteOrAskAgain(p, [&] {
       store::DishTable::Transaction work(*p.table);
       store::ForgetStaleAboveHighest(*p.table);
       number = p.table->InsertNext(d);
@@ -200,7 +200,7 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
     p.record_count = p.table->Count();
     browse::DrawListRows(p);
   } else {
-    p.list = program::ListCursor(p.list.numbers(), remembered);
+    p.list = session::ListCursor(p.list.numbers(), remembered);
     // The date the ← copy brought in joins the dish's history as the new dish's does.
     const store::CookedEntry entry{.read = *target,
                                    .record = BuildRecord(p, target->dish.number, src),
@@ -213,7 +213,7 @@ void SaveDish(Program& p, EntryMode mode, const Source& src, const std::optional
 // One dish from its first field to its saving. False when the user left the form with ESC.
 bool EnterOneDish(Program& p, EntryMode mode) {
   const auto& fields = Fields();
-  const program::ListPosition remembered = p.list.position();
+  const session::ListPosition remembered = p.list.position();
   Source src;
   // The dish a modify writes: the row read here, whatever the list shows by the time of the
   // save or the ← copy brings into the fields.
@@ -284,7 +284,7 @@ void EditDish(Program& p, EntryMode mode) {
   }
   for (;;) {
     // Numbers are 16-bit: after 32767 only a sort and renumber makes room again.
-    if (p.table->Count() + 1 > program::kDishLimit || p.table->HighestNumber() >= store::kMaxInt) {
+    if (p.table->Count() + 1 > session::kDishLimit || p.table->HighestNumber() >= store::kMaxInt) {
       p.msg.Acknowledge(Sj(u8"これ以上入力できません."), 24);
       break;
     }
@@ -293,7 +293,13 @@ void EditDish(Program& p, EntryMode mode) {
   Leave(p);
 }
 
-void NewDishes(Program& p) { EditDish(p, EntryMode::kNew); }
-void ModifyDish(Program& p) { EditDish(p, EntryMode::kModify); }
+session::Outcome NewDishes(Program& p) {
+  EditDish(p, EntryMode::kNew);
+  return session::Outcome::kRedrawFrame;
+}
+session::Outcome ModifyDish(Program& p) {
+  EditDish(p, EntryMode::kModify);
+  return session::Outcome::kRedrawFrame;
+}
 
 }  // namespace edit

@@ -3,15 +3,16 @@
 // saving. New mode goes on with the next dish after each save; modify mode saves once.
 #pragma once
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace edit {
 
 enum class EntryMode { kModify = 0, kNew = 1 };
 
-void EditDish(program::Program& p, EntryMode mode);
+void EditDish(session::Program& p, EntryMode mode);
 // The two commands the keys and the F1 menu run: INS and RET.
-void NewDishes(program::Program& p);
-void ModifyDish(program::Program& p);
+session::Outcome NewDishes(session::Program& p);
+session::Outcome ModifyDish(session::Program& p);
 
 }  // namespace edit

@@ -15,20 +15,20 @@ namespace edit {
 
 namespace {
 
+using session::Outcome;
 using text::sjis::Sj;
 
 constexpr int kRow = 24, kFieldCol = 7, kFieldWidth = 30;
 
-void Notice(program::Program& p, const std::string& message) {
+void Notice(session::Program& p, const std::string& message) {
   p.msg.ShowMessage(message, kRow, p.palette.slot[7], p.palette.slot[4]);
-  p.hold_message_line = true;
 }
 
 // The cursor to the next dish holding the text looked for, moved as the cursor keys move it;
 // when none holds it, row 24 says so until the next key. The first find that would have read
 // a kanji without a dictionary to read it says that instead, once in the run.
-void Find(program::Program& p, bool forward) {
-  if (p.find_text.empty()) return;
+Outcome Find(session::Program& p, bool forward) {
+  if (p.find_text.empty()) return Outcome::kRedrawFrame;
   const std::vector<int> found = store::NumbersHolding(*p.table, text::FindKey(p.find_text), &p.readings);
   const int k = NextFound(p.list.numbers(), p.current_entry(), found, forward);
   const bool tell = p.readings.dictionary_missing() && !p.told_no_dictionary;
@@ -37,12 +37,14 @@ void Find(program::Program& p, bool forward) {
   if (k == 0) {
     p.msg.AlarmBeep();
     Notice(p, tell ? no_dictionary : Sj(u8"11見つかりません."));
-    return;
+    return Outcome::kKeepMessage;
   }
-  const program::ListPosition before = p.list.position();
+  const session::ListPosition before = p.list.position();
   p.list.MoveTo(k);
   browse::ShowStep(p, before);
-  if (tell) Notice(p, no_dictionary);
+  if (!tell) return Outcome::kRedrawFrame;
+  Notice(p, no_dictionary);
+  return Outcome::kKeepMessage;
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ int NextFound(const std::vector<int>& numbers, int from, const std::vector<int>&
   return 0;
 }
 
-void FindCommand(program::Program& p) {
+Outcome FindCommand(session::Program& p) {
   const auto& slot = p.palette.slot;
   std::string text(kFieldWidth, ' ');
   p.msg.ShowMessage(Sj(u8"10 検索[") + text + "]", kRow, slot[7], slot[4]);
@@ -66,13 +68,13 @@ void FindCommand(program::Program& p) {
   fep::FepOn(p);
   const char ending = tui::EditLine(p.con, field, text, "ze");
   fep::FepOff(p);
-  if (ending == 'e') return;
+  if (ending == 'e') return Outcome::kRedrawFrame;
   const std::string typed = text::Trim(text);
   if (!typed.empty()) p.find_text = typed;
-  Find(p, true);
+  return Find(p, true);
 }
 
-void FindNext(program::Program& p) { Find(p, true); }
-void FindPrevious(program::Program& p) { Find(p, false); }
+Outcome FindNext(session::Program& p) { return Find(p, true); }
+Outcome FindPrevious(session::Program& p) { return Find(p, false); }
 
 }  // namespace edit

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace edit {
 
@@ -17,9 +18,10 @@ int NextFound(const std::vector<int>& numbers, int from, const std::vector<int>&
 
 // /: the text typed in a field on row 24 (input method on when FEP is ON). RET looks for it
 // forward from the cursor, an empty field for the text looked for last; ESC does nothing.
-void FindCommand(program::Program& p);
+// When no dish holds the text, row 24 says so and keeps it until the next key (kKeepMessage).
+session::Outcome FindCommand(session::Program& p);
 // n and N: the text looked for last, forward and back; nothing before the first find.
-void FindNext(program::Program& p);
-void FindPrevious(program::Program& p);
+session::Outcome FindNext(session::Program& p);
+session::Outcome FindPrevious(session::Program& p);
 
 }  // namespace edit

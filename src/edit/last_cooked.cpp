@@ -2,12 +2,11 @@
 
 #include <optional>
 
-#include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "program/busy_write.h"
+#include "browse/other_writer.h"
 #include "store/cooked_day.h"
-#include "tui/numeric_editor.h"
 #include "text/sjis.h"
+#include "tui/numeric_editor.h"
 
 namespace edit {
 
@@ -20,21 +19,21 @@ store::Dish WithLastCooked(store::Dish stored, const std::string& hizuke) {
   return stored;
 }
 
-CookedWrite WriteCooked(program::Program& p, std::span<const store::CookedEntry> entries) {
+CookedWrite WriteCooked(session::Program& p, std::span<const store::CookedEntry> entries) {
   bool written = false;
-  if (!program::WriteOrAskAgain(p, [&] { written = store::RecordCooked(*p.table, entries); }))
+  if (!browse::WriteOrAskAgain(p, [&] { written = store::RecordCooked(*p.table, entries); }))
     return CookedWrite::kGivenUp;
   if (written) return CookedWrite::kWritten;
   browse::RefuseChangedElsewhere(p);
   return CookedWrite::kRefused;
 }
 
-void EnterLastCooked(program::Program& p) {
-  if (p.list.empty()) return;
+session::Outcome EnterLastCooked(session::Program& p) {
+  if (p.list.empty()) return session::Outcome::kRedrawFrame;
   // The dish on the screen, read again: shown, edited and written from this one read, and
   // written only while its row still holds the number and name drawn.
   const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
-  if (!dish) return;  // changed or gone; the list has been built again
+  if (!dish) return session::Outcome::kRedrawFrame;  // changed or gone; the list has been built again
   constexpr int kRow = 19, kCol = 72;
   std::string date = dish->dish.hizuke;
   p.con.Colour(7);
@@ -52,20 +51,22 @@ void EnterLastCooked(program::Program& p) {
   }
   p.msg.ClearLines(24, 24);
   browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
-void CookedToday(program::Program& p) {
-  if (p.list.empty()) return;
+session::Outcome CookedToday(session::Program& p) {
+  if (p.list.empty()) return session::Outcome::kRedrawFrame;
   const std::optional<store::DishRow> dish = browse::DishUnderCursor(p);
-  if (!dish) return;  // changed or gone; the list has been built again
+  if (!dish) return session::Outcome::kRedrawFrame;  // changed or gone; the list has been built again
   const std::string today = store::HizukeOf(browse::FormatClock(p.con.Now()).first);
-  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), 24)) return;
+  if (!p.msg.AskYesNo(Sj(u8"最終日を今日(") + today + Sj(u8")にしてもいいですか."), 24)) return session::Outcome::kRedrawFrame;
   const store::CookedEntry entry{.read = *dish, .record = WithLastCooked(dish->dish, today), .unmark = true};
   if (WriteCooked(p, {&entry, 1}) == CookedWrite::kWritten) {
     browse::RefreshCurrentDish(p);
   } else {
     browse::DrawListRows(p);
   }
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace edit

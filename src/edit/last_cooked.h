@@ -6,7 +6,8 @@
 #include <span>
 #include <string>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 #include "store/dish.h"
 #include "store/record_cooked.h"
 
@@ -24,16 +25,16 @@ enum class CookedWrite {
 };
 // Writes the entries as one store::RecordCooked, asking again while another program holds
 // the database. A refusal is said on row 24 and the list is built again (not drawn).
-CookedWrite WriteCooked(program::Program& p, std::span<const store::CookedEntry> entries);
+CookedWrite WriteCooked(session::Program& p, std::span<const store::CookedEntry> entries);
 
 // The date entry. Does nothing with an empty list. ESC writes nothing; every other ending key
 // writes the date and leaves the cursor where it was.
-void EnterLastCooked(program::Program& p);
+session::Outcome EnterLastCooked(session::Program& p);
 
 // F6: asks whether the dish was cooked today (the status line's date); RET sets HIZUKE to it
 // and CHECK to 0 as the date entry does, adds it to the history and takes away the dish's mark
 // for the week and its day in the plan: it has been cooked. The cursor stays on the dish.
 // Nothing on an empty list.
-void CookedToday(program::Program& p);
+session::Outcome CookedToday(session::Program& p);
 
 }  // namespace edit

@@ -41,7 +41,7 @@ namespace {
 
 // The input box over the list: true when the text was changed and left with RET. The text is
 // edited in a field of its own length, which callers make the entry width.
-bool EditEntry(program::Program& p, std::string& text) {
+bool EditEntry(session::Program& p, std::string& text) {
   const int w = static_cast<int>(text.size());
   constexpr int kTop = 9, kLeft = 31, kRow = 10, kCol = 33;
   const int right = w + 34;
@@ -82,7 +82,7 @@ std::string WindowTitle(const std::string& window_prefix, const store::MasterLis
 
 // ESC: the list holds the edits already; a list read anew because the file was changed
 // meanwhile gets them again. An empty list has its file deleted.
-void SaveOnLeaving(program::Program& p, const std::string& file, store::MasterList& list,
+void SaveOnLeaving(session::Program& p, const std::string& file, store::MasterList& list,
                    const std::vector<MasterEdit>& edits) {
   p.windows.Close();
   bool edited = true;
@@ -95,7 +95,7 @@ void SaveOnLeaving(program::Program& p, const std::string& file, store::MasterLi
 
 // INS: a new entry typed in a blank field of the entry width, added at the end while there is
 // room. True when the list grew, and the window is to open again for it.
-bool AddEntry(program::Program& p, const store::MasterKind& kind, store::MasterList& list,
+bool AddEntry(session::Program& p, const store::MasterKind& kind, store::MasterList& list,
               std::vector<MasterEdit>& edits) {
   if (list.full()) return false;
   std::string text(static_cast<size_t>(kind.width), ' ');
@@ -108,7 +108,7 @@ bool AddEntry(program::Program& p, const store::MasterKind& kind, store::MasterL
 
 // RET: entry c edited in place. An entry left as it was keeps its bytes, also when the file's
 // line was shorter or longer than the copy.
-void ChangeEntry(program::Program& p, int c, std::vector<std::string>& shown, store::MasterList& list,
+void ChangeEntry(session::Program& p, int c, std::vector<std::string>& shown, store::MasterList& list,
                  std::vector<MasterEdit>& edits) {
   std::string copy = shown[static_cast<size_t>(c - 1)];
   if (!EditEntry(p, copy)) return;
@@ -118,7 +118,7 @@ void ChangeEntry(program::Program& p, int c, std::vector<std::string>& shown, st
 
 // DEL: entry c removed once the question is answered. True when it went, and the window is to
 // open again without it.
-bool DeleteEntry(program::Program& p, int c, store::MasterList& list, std::vector<MasterEdit>& edits) {
+bool DeleteEntry(session::Program& p, int c, store::MasterList& list, std::vector<MasterEdit>& edits) {
   p.msg.AlarmBeep();
   // The entry as the file holds it: a line shorter than the column is not padded.
   if (!p.msg.AskYesNo(Sj(u8"【") + list.at(c) + Sj(u8"】削除してもいいですか."), 23)) return false;
@@ -130,11 +130,11 @@ bool DeleteEntry(program::Program& p, int c, store::MasterList& list, std::vecto
 
 }  // namespace
 
-void MaintainMasterList(program::Program& p, const std::string& file, store::MasterKind kind,
+void MaintainMasterList(session::Program& p, const std::string& file, store::MasterKind kind,
                         const std::string& title, const std::string& window_prefix) {
   p.msg.SubScreenTitle(title);
   store::MasterList list(kind);
-  if (const store::Status s = program::LoadMaster(p, file, kind, list); !s.ok()) {
+  if (const store::Status s = session::LoadMaster(p, file, kind, list); !s.ok()) {
     // A file that cannot be read is left alone: there is nothing to maintain in it.
     p.msg.Acknowledge(s.message(), 24);
     p.msg.ClearLines(1, 24);
@@ -172,23 +172,24 @@ void MaintainMasterList(program::Program& p, const std::string& file, store::Mas
 
 namespace {
 
-void Maintain(program::Program& p, const std::string& file, store::MasterKind kind,
-              std::u8string_view title) {
+session::Outcome Maintain(session::Program& p, const std::string& file, store::MasterKind kind,
+                          std::u8string_view title) {
   MaintainMasterList(p, file, kind, Sj(title), Sj(u8"10 [選択]"));
   p.msg.ClearLines(1, 24);
   browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace
 
-void MaintainJanru(program::Program& p) {
-  Maintain(p, p.settings.janru_file, store::kJanruKind, u8"[ｼﾞｬﾝﾙ保守]");
+session::Outcome MaintainJanru(session::Program& p) {
+  return Maintain(p, p.settings.janru_file, store::kJanruKind, u8"[ｼﾞｬﾝﾙ保守]");
 }
-void MaintainBook(program::Program& p) {
-  Maintain(p, p.settings.book_file, store::kBookKind, u8"[ﾌﾞｯｸ保守]");
+session::Outcome MaintainBook(session::Program& p) {
+  return Maintain(p, p.settings.book_file, store::kBookKind, u8"[ﾌﾞｯｸ保守]");
 }
-void MaintainZairyou(program::Program& p) {
-  Maintain(p, p.settings.zairyou_file, store::kZairyouKind, u8"[材料保守]");
+session::Outcome MaintainZairyou(session::Program& p) {
+  return Maintain(p, p.settings.zairyou_file, store::kZairyouKind, u8"[材料保守]");
 }
 
 }  // namespace edit

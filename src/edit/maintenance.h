@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 #include "store/master_list.h"
 
 namespace edit {
@@ -27,13 +28,13 @@ void ReplayEdits(std::vector<std::string>& entries, size_t capacity, const std::
 
 // The list in its file (a Shift-JIS name) under a sub-screen title, until ESC; leaves rows 1
 // to 24 blank. A list left empty has its file deleted.
-void MaintainMasterList(program::Program& p, const std::string& file, store::MasterKind kind,
+void MaintainMasterList(session::Program& p, const std::string& file, store::MasterKind kind,
                         const std::string& title, const std::string& window_prefix);
 
 // The three commands of the maintenance menu; each ends with the list screen redrawn below the
 // menu bar row.
-void MaintainJanru(program::Program& p);
-void MaintainBook(program::Program& p);
-void MaintainZairyou(program::Program& p);
+session::Outcome MaintainJanru(session::Program& p);
+session::Outcome MaintainBook(session::Program& p);
+session::Outcome MaintainZairyou(session::Program& p);
 
 }  // namespace edit

@@ -1,6 +1,7 @@
 #include "edit/master_learning.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace edit {
 
@@ -13,6 +14,22 @@ bool OfferEntry(std::vector<std::string>& entries, size_t capacity, const std::s
   if (!ask()) return false;
   entries.push_back(text);
   return true;
+}
+
+std::vector<std::string> MissingEntries(const std::vector<std::string>& entries, const std::vector<std::string>& texts) {
+  std::unordered_set<std::string_view> known(entries.begin(), entries.end());
+  std::vector<std::string> missing;
+  for (const std::string& t : texts)
+    if (known.insert(t).second) missing.push_back(t);
+  return missing;
+}
+
+int AppendMissing(std::vector<std::string>& entries, size_t capacity, const std::vector<std::string>& texts) {
+  const std::vector<std::string> missing = MissingEntries(entries, texts);
+  const size_t room = entries.size() < capacity ? capacity - entries.size() : 0;
+  const size_t taken = std::min(room, missing.size());
+  entries.insert(entries.end(), missing.begin(), missing.begin() + static_cast<long>(taken));
+  return static_cast<int>(missing.size() - taken);
 }
 
 void MoveEveryCopyToTop(std::vector<std::string>& entries, const std::string& text) {

@@ -21,6 +21,13 @@ bool IsBlank(std::string_view text);
 bool OfferEntry(std::vector<std::string>& entries, size_t capacity, const std::string& text,
                 const std::function<bool()>& ask);
 
+// The texts an import brought that the list lacks, in their order, each once: the ones not in
+// entries.
+std::vector<std::string> MissingEntries(const std::vector<std::string>& entries, const std::vector<std::string>& texts);
+// Appends each text that entries lack while the list has room; gives how many it had no room
+// for.
+int AppendMissing(std::vector<std::string>& entries, size_t capacity, const std::vector<std::string>& texts);
+
 // Learning for genres and books: every entry equal to text goes to the top, the entries above
 // it each one place down, so duplicate copies all end at the top.
 void MoveEveryCopyToTop(std::vector<std::string>& entries, const std::string& text);

@@ -34,12 +34,12 @@ const MasterTexts& TextsOf(Master m) {
 constexpr int kMessageRow = 24, kWindowTop = 4, kRowLimit = 12;
 
 // Loads the list; a file that cannot be read is reported here and gives false.
-bool Load(program::Program& p, const std::string& file, store::MasterKind kind, store::MasterList& list) {
-  const store::Status st = program::LoadMaster(p, file, kind, list);
+bool Load(session::Program& p, const std::string& file, store::MasterKind kind, store::MasterList& list) {
+  const store::Status st = session::LoadMaster(p, file, kind, list);
   if (!st.ok()) p.msg.Acknowledge(st.message(), kMessageRow);
   return st.ok() && !list.unusable;
 }
-bool Load(program::Program& p, Master m, store::MasterList& list) {
+bool Load(session::Program& p, Master m, store::MasterList& list) {
   return Load(p, FileOf(p, m), KindOf(m), list);
 }
 
@@ -53,7 +53,7 @@ Place ZairyouPlace(int i) {
   return {i <= 3 ? 21 : 22, kCols[(i - 1) % 3]};
 }
 
-void ShowField(program::Program& p, Place at, const std::string& text, bool highlighted) {
+void ShowField(session::Program& p, Place at, const std::string& text, bool highlighted) {
   const auto& slot = p.palette.slot;
   if (highlighted)
     p.con.Colour(slot[0], slot[6]);
@@ -65,7 +65,7 @@ void ShowField(program::Program& p, Place at, const std::string& text, bool high
 
 // The question about one unknown text, with the field it comes from highlighted meanwhile.
 // Only the first item registers; the second, and ESC, decline.
-bool AskToRegister(program::Program& p, Master m, Place at, const std::string& text) {
+bool AskToRegister(session::Program& p, Master m, Place at, const std::string& text) {
   ShowField(p, at, text, true);
   const std::vector<std::string> items = {Sj(u8"   登 録 す る      "), Sj(u8"   登 録 し な い   ")};
   p.msg.AlarmBeep();
@@ -78,9 +78,9 @@ bool AskToRegister(program::Program& p, Master m, Place at, const std::string& t
   return r.ending != 'e' && r.index != 2;
 }
 
-bool Learning(const program::Program& p) { return p.settings.learn == "ON"; }
+bool Learning(const session::Program& p) { return p.settings.learn == "ON"; }
 
-void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::string& text) {
+void RegisterGenreOrBook(session::Program& p, Master m, Place at, const std::string& text) {
   if (IsBlank(text)) return;
   store::MasterList list(KindOf(m));
   if (!Load(p, m, list)) return;
@@ -97,7 +97,7 @@ void RegisterGenreOrBook(program::Program& p, Master m, Place at, const std::str
 
 }  // namespace
 
-void SaveChanged(program::Program& p, const std::string& file, store::MasterList& list,
+void SaveChanged(session::Program& p, const std::string& file, store::MasterList& list,
                  const std::function<void(store::MasterList&)>& change, bool delete_when_empty) {
   for (;;) {
     change(list);
@@ -120,7 +120,7 @@ store::MasterKind KindOf(Master m) {
   return store::kZairyouKind;
 }
 
-const std::string& FileOf(const program::Program& p, Master m) {
+const std::string& FileOf(const session::Program& p, Master m) {
   switch (m) {
     case Master::kJanru: return p.settings.janru_file;
     case Master::kBook: return p.settings.book_file;
@@ -129,7 +129,7 @@ const std::string& FileOf(const program::Program& p, Master m) {
   return p.settings.zairyou_file;
 }
 
-bool SelectFromMaster(program::Program& p, Master m, std::string& field) {
+bool SelectFromMaster(session::Program& p, Master m, std::string& field) {
   store::MasterList list(KindOf(m));
   if (!Load(p, m, list)) return false;
   if (list.entries.empty()) {
@@ -151,15 +151,15 @@ bool SelectFromMaster(program::Program& p, Master m, std::string& field) {
   return true;
 }
 
-void RegisterUnknownJanru(program::Program& p, const std::string& janru) {
+void RegisterUnknownJanru(session::Program& p, const std::string& janru) {
   RegisterGenreOrBook(p, Master::kJanru, {19, 45}, janru);
 }
 
-void RegisterUnknownBook(program::Program& p, const std::string& book) {
+void RegisterUnknownBook(session::Program& p, const std::string& book) {
   RegisterGenreOrBook(p, Master::kBook, {20, 7}, book);
 }
 
-void RegisterUnknownZairyou(program::Program& p,
+void RegisterUnknownZairyou(session::Program& p,
                             const std::array<std::string, store::kIngredients>& zairyou) {
   store::MasterList list(store::kZairyouKind);
   if (!Load(p, Master::kZairyou, list)) return;

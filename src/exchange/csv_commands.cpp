@@ -6,7 +6,8 @@
 
 #include "browse/build_dish_list.h"
 #include "browse/list_view.h"
-#include "program/taken_files.h"
+#include "exchange/import_lists.h"
+#include "session/taken_files.h"
 #include "store/csv_table.h"
 #include "store/files.h"
 #include "store/typed_name.h"
@@ -26,7 +27,7 @@ constexpr int kFieldPlaces = 12;  // a longer name scrolls within them
 // holds the name as typed (blank-padded), offered again at the next prompt; nullopt
 // after ESC or a name of blanks only. A name with bytes no file name may hold is refused and
 // asked again.
-std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const char8_t* request) {
+std::optional<TypedFile> AskFile(session::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     p.msg.ShowMessage(Sj(request), kRow, p.palette.slot[7], p.palette.slot[4]);
     const std::string got = tui::PromptBox(p.windows, 10, 30, 20, kFieldPlaces, store::kTypedNameBytes, typed,
@@ -44,19 +45,29 @@ std::optional<TypedFile> AskFile(program::Program& p, std::string& typed, const 
       p.msg.Acknowledge(Sj(u8"ファイル名に使えない文字があります."), kRow);
       continue;
     }
-    file.path = store::HostPath(file.name);
+    // "~/" is the home folder, as a shell has it: a file saved in Downloads is reached
+    // without typing the whole path.
+    const std::string expanded = store::ExpandHome(file.name);
+    if (!store::FitsOnDisk(expanded)) {
+      p.msg.Acknowledge(Sj(u8"名前が長すぎます."), kRow);
+      continue;
+    }
+    file.path = store::HostPath(expanded);
     return file;
   }
 }
 
 // Where a command ends: rows 1 to 24 cleared; the menu that ran the command draws its bar.
-void ClearSubScreen(program::Program& p) { p.msg.ClearLines(1, kRow); }
+void ClearSubScreen(session::Program& p) { p.msg.ClearLines(1, kRow); }
 
 }  // namespace
 
-void ImportCsv(program::Program& p) {
+session::Outcome ImportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ入力"));
-  std::string typed = "MIZORAN.CSV ";
+  // After a file that brought nothing in, its name is offered again, to be mended rather than
+  // typed anew.
+  std::string typed = p.import_name.empty() ? "MIZORAN.CSV " : p.import_name;
+  bool accepted = false;
   for (;;) {
     const std::optional<TypedFile> file =
         AskFile(p, typed, u8"11入力するファイル名を入力してください.");
@@ -76,37 +87,38 @@ void ImportCsv(program::Program& p) {
       p.msg.Acknowledge(read.message(), kRow);
       continue;
     }
-    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, program::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, session::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);
       break;
     }
     if (imported.unread_after_end) p.msg.Acknowledge(Sj(u8"1A の後ろは読みませんでした."), kRow);
+    AfterImport(p, imported);
     p.record_count = p.table->Count();
     browse::ListImported(p, kRow, imported.dishes);
+    accepted = true;
     break;
   }
+  p.import_name = accepted ? "" : typed;
   ClearSubScreen(p);
   browse::LastPage(p);
+  return session::Outcome::kRedrawFrame;
 }
 
-std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request) {
+std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, const char8_t* request) {
   for (;;) {
     const std::optional<TypedFile> file = AskFile(p, typed, request);
     if (!file) return std::nullopt;
-    // Text written over the dishes or the configuration would destroy them, whatever
-    // name leads to them.
-    using program::Taken;
-    if (const auto taken = program::TakenAs(p, file->path, {Taken::kOpenDatabase, Taken::kConfiguration})) {
-      p.msg.Acknowledge(file->name + Sj(*taken == Taken::kOpenDatabase ? u8" は使用中の献立データファイルです."
-                                                                        : u8" は環境設定ファイルです."),
-                        kRow);
+    // Text written over a file of the ledger (the dishes, the configuration, a master list)
+    // would destroy it, whatever name leads to it.
+    if (const auto taken = session::TakenAs(p, file->path)) {
+      p.msg.Acknowledge(store::NamedMessage(file->name, session::RefusalOf(*taken)), kRow);
       continue;
     }
     const store::FileKind kind = store::KindOf(file->path);
     if (kind == store::FileKind::kFolder || kind == store::FileKind::kOther) {
-      p.msg.Acknowledge(file->name + Sj(u8" はファイルではありません."), kRow);
+      p.msg.Acknowledge(store::NamedMessage(file->name, Sj(u8" はファイルではありません.")), kRow);
       continue;
     }
     const store::Status writable = store::RefuseWriteProtected(file->name, file->path);
@@ -122,14 +134,18 @@ std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, 
   }
 }
 
-bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content) {
-  const store::Status written = store::ReplaceFile(file.path, content);
+bool WriteOutputFile(session::Program& p, const TypedFile& file, std::string_view content) {
+  return WriteOutputFile(p, file, [&](const store::PieceWriter& write) { write(content); });
+}
+
+bool WriteOutputFile(session::Program& p, const TypedFile& file, const store::Producer& produce) {
+  const store::Status written = store::ReplaceFile(file.path, produce);
   p.msg.ShowWait("", kRow);
   if (!written.ok()) p.msg.Acknowledge(written.message(), kRow);
   return written.ok();
 }
 
-void ExportCsv(program::Program& p) {
+session::Outcome ExportCsv(session::Program& p) {
   p.msg.SubScreenTitle(Sj(u8"ＣＳＶ出力"));
   if (p.table->Count() == 0 || p.list.empty()) {
     p.msg.Acknowledge(Sj(u8"データがありません."), kRow);
@@ -138,8 +154,12 @@ void ExportCsv(program::Program& p) {
     if (const std::optional<TypedFile> file =
             AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.")) {
       p.msg.ShowWait(Sj(u8"出力中"), kRow);
-      const store::CsvExport exported = store::ExportCsv(*p.table, p.list.numbers());
-      if (WriteOutputFile(p, *file, exported.content) && exported.unfaithful > 0) {
+      // Written as it is read: the file of thousands of dishes is never held whole.
+      store::CsvExport exported;
+      const bool written = WriteOutputFile(p, *file, [&](const store::PieceWriter& write) {
+        exported = store::ExportCsv(*p.table, p.list.numbers(), write);
+      });
+      if (written && exported.unfaithful > 0) {
         p.msg.Acknowledge(std::to_string(exported.unfaithful) +
                               Sj(u8"件の献立は改行か 1A を含むため元どおりには読み戻せません."),
                           kRow);
@@ -148,6 +168,7 @@ void ExportCsv(program::Program& p) {
   }
   ClearSubScreen(p);
   browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
+#include "store/files.h"
 
 namespace exchange {
 
 // After an import the list is built anew and the cursor stands on its last entry; a faulty
 // file imports nothing and says which dish and item are at fault.
-void ImportCsv(program::Program& p);
+session::Outcome ImportCsv(session::Program& p);
 // The list cursor stays where it was. The file is replaced whole or not at all.
-void ExportCsv(program::Program& p);
+session::Outcome ExportCsv(session::Program& p);
 
 // A name the user typed, ready to be opened, or nothing when the command should stop asking.
 struct TypedFile {
@@ -28,9 +30,11 @@ struct TypedFile {
 // kept for the next prompt). The open database, the configuration, a folder or device and a
 // write-protected file are refused and asked again; an existing file only after "上書きしても
 // いいですか.", ESC asking again. nullopt after ESC or a name of blanks.
-std::optional<TypedFile> AskOutputFile(program::Program& p, std::string& typed, const char8_t* request);
+std::optional<TypedFile> AskOutputFile(session::Program& p, std::string& typed, const char8_t* request);
 // Replaces the file whole (the old one stays whole on failure), clears the wait notice on row
 // 24 and reports a failure there. True when written.
-bool WriteOutputFile(program::Program& p, const TypedFile& file, std::string_view content);
+bool WriteOutputFile(session::Program& p, const TypedFile& file, std::string_view content);
+// The same for content made piece by piece (store::ReplaceFile).
+bool WriteOutputFile(session::Program& p, const TypedFile& file, const store::Producer& produce);
 
 }  // namespace exchange

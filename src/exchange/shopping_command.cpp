@@ -8,9 +8,10 @@
 #include "browse/list_view.h"
 #include "exchange/csv_commands.h"
 #include "exchange/shopping_text.h"
-#include "program/master_file.h"
+#include "session/master_file.h"
 #include "store/marks.h"
 #include "store/master_list.h"
+#include "store/plan.h"
 #include "store/shelf.h"
 #include "store/shopping_list.h"
 #include "text/sjis.h"
@@ -32,9 +33,9 @@ constexpr const char* kKeys = "zedisab";
 
 // The ingredient list in its order; a list that cannot be read is reported, and the shopping
 // list then follows the shelf order and the dishes alone.
-std::vector<std::string> IngredientList(program::Program& p) {
+std::vector<std::string> IngredientList(session::Program& p) {
   store::MasterList list(store::kZairyouKind);
-  const store::Status st = program::LoadMaster(p, p.settings.zairyou_file, store::kZairyouKind, list);
+  const store::Status st = session::LoadMaster(p, p.settings.zairyou_file, store::kZairyouKind, list);
   if (!st.ok()) p.msg.Acknowledge(st.message(), kRow);
   return std::move(list.entries);
 }
@@ -130,7 +131,7 @@ std::string WrittenMessage(const std::string& name, size_t rows) {
 
 // RET: the list to a file named in the export's prompt box; a failed write asks again with
 // the name typed. True when it was written.
-bool WriteList(program::Program& p, std::string& typed, const store::ShoppingTally& tally,
+bool WriteList(session::Program& p, std::string& typed, const store::ShoppingTally& tally,
                const ShoppingWindow& window) {
   for (;;) {
     const std::optional<TypedFile> file =
@@ -139,9 +140,8 @@ bool WriteList(program::Program& p, std::string& typed, const store::ShoppingTal
     p.msg.ShowWait(Sj(u8"出力中"), kRow);
     const std::vector<store::ShoppingRow> rows = window.ToBuy();
     const std::string date = browse::FormatClock(p.con.Now()).first;
-    std::vector<std::string_view> dishes;
-    dishes.reserve(tally.dish_count());
-    for (size_t d = 0; d < tally.dish_count(); ++d) dishes.push_back(tally.dish(d));
+    const std::vector<std::string> lines = ShoppingDishLines(tally, store::ReadWeekPlan(*p.table, date));
+    const std::vector<std::string_view> dishes(lines.begin(), lines.end());
     if (WriteOutputFile(p, *file, ShoppingFile(date, dishes, rows))) {
       p.msg.Acknowledge(WrittenMessage(file->name, rows.size()), kRow);
       return true;
@@ -151,11 +151,11 @@ bool WriteList(program::Program& p, std::string& typed, const store::ShoppingTal
 
 }  // namespace
 
-void ShowShoppingList(program::Program& p) {
+session::Outcome ShowShoppingList(session::Program& p) {
   const store::ShoppingTally tally = store::TallyMarkedDishes(*p.table);
   if (tally.dish_count() == 0) {
     p.msg.Acknowledge(Sj(u8"印のついた献立がありません."), kRow);
-    return;
+    return session::Outcome::kRedrawFrame;
   }
   ShoppingWindow window(store::ShoppingRows(*p.table, tally, IngredientList(p)));
   const std::vector<std::string> helps(window.entries().size(),
@@ -189,6 +189,7 @@ void ShowShoppingList(program::Program& p) {
   p.windows.Close();
   p.msg.ClearLines(kRow, kRow);
   if (cleared) browse::DrawListRows(p);
+  return session::Outcome::kRedrawFrame;
 }
 
 }  // namespace exchange

@@ -3,13 +3,14 @@
 // Space crosses it out for this list, SHIFT with ↑ and ↓ moves it in the stored shelf order.
 #pragma once
 
-#include "program/program.h"
+#include "session/outcome.h"
+#include "session/program.h"
 
 namespace exchange {
 
 // With no marked dish only a notice. ESC and a written list leave the screen as it was (the
 // caller redraws the frame, whose bands the window covered); clearing the marks redraws the
 // list rows.
-void ShowShoppingList(program::Program& p);
+session::Outcome ShowShoppingList(session::Program& p);
 
 }  // namespace exchange

@@ -1,5 +1,6 @@
 #include "exchange/shopping_text.h"
 
+#include "exchange/day_label.h"
 #include "text/sjis.h"
 
 namespace exchange {
@@ -21,6 +22,24 @@ void AddLine(std::string& out, std::string_view sjis) {
 }
 
 }  // namespace
+
+std::vector<std::string> ShoppingDishLines(const store::ShoppingTally& tally,
+                                           const std::vector<store::PlannedDish>& plan) {
+  std::vector<std::string> lines;
+  lines.reserve(tally.dish_count());
+  std::vector<bool> on_a_day(tally.dish_count(), false);
+  for (const store::PlannedDish& e : plan) {
+    for (size_t i = 0; i < tally.dish_count(); ++i) {
+      if (on_a_day[i] || tally.number(i) != e.row.dish.number) continue;
+      on_a_day[i] = true;
+      lines.push_back(DayLabel(e.day) + " " + std::string(tally.dish(i)));
+      break;
+    }
+  }
+  for (size_t i = 0; i < tally.dish_count(); ++i)
+    if (!on_a_day[i]) lines.emplace_back(tally.dish(i));
+  return lines;
+}
 
 std::string ShoppingFile(std::string_view date, const std::vector<std::string_view>& dishes,
                          const std::vector<store::ShoppingRow>& rows) {

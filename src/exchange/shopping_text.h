@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/plan.h"
 #include "store/shopping_list.h"
 
 namespace exchange {
@@ -12,6 +13,12 @@ namespace exchange {
 // A row's ingredient as it is shown and written: the name, then " ×n" when two or more dishes
 // use it.
 std::string ShoppingRowText(const store::ShoppingRow& row);
+
+// The dishes of the tally as the file lists them (Shift-JIS): those on a day of the plan first,
+// in its order, each after its day ("12/20(日) 肉じゃが"), then the others in the order added.
+// A planned dish the tally does not hold (no longer marked) is left out.
+std::vector<std::string> ShoppingDishLines(const store::ShoppingTally& tally,
+                                           const std::vector<store::PlannedDish>& plan);
 
 // The file taken to the shop, in UTF-8 with LF line ends (for a phone or a printer, not for the
 // old system): "買い物 YYYY-MM-DD", a blank line, the dishes one a line, a blank line, then the

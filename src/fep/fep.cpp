@@ -12,13 +12,13 @@ namespace fep {
 
 namespace {
 
-using program::FepState;
+using session::FepState;
 using Kind = FepState::Kind;
 using text::sjis::Sj;
 
 // Says once, on the message line, that switching has stopped, and keeps it there until the
 // next key, which only takes the notice away. The screen and the cursor are put back as they were.
-void ShowGiveUpNotice(program::Program& p) {
+void ShowGiveUpNotice(session::Program& p) {
   tui::Console& con = p.con;
   const int row = con.cursor_row(), col = con.cursor_col();
   const bool shown = con.cursor_shown();
@@ -29,7 +29,7 @@ void ShowGiveUpNotice(program::Program& p) {
 
 // One run of the tool under the limit. A run that had to be killed ends all switching for
 // the rest of the run: the next field would only wait as long again.
-RunResult Call(program::Program& p, const std::string& tool, const std::vector<std::string>& args,
+RunResult Call(session::Program& p, const std::string& tool, const std::vector<std::string>& args,
                bool capture) {
   RunResult r = RunBriefly(tool, args, capture, p.fep.limit);
   if (r.started && !r.finished && !p.fep.gave_up) {
@@ -47,7 +47,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // ibus names the engine in use; nothing when it did not answer properly.
-std::optional<std::string> CurrentEngine(program::Program& p) {
+std::optional<std::string> CurrentEngine(session::Program& p) {
   RunResult r = Call(p, p.fep.remote, {"engine"}, true);
   const std::string_view name = Trimmed(r.output);
   if (!r.finished || r.status != 0 || name.empty()) return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<std::string> CurrentEngine(program::Program& p) {
 }
 
 // The engines the user has set up, in their order.
-std::vector<std::string> PreloadEngines(program::Program& p) {
+std::vector<std::string> PreloadEngines(session::Program& p) {
   if (p.fep.gsettings.empty() || p.fep.gave_up) return {};
   RunResult r =
       Call(p, p.fep.gsettings, {"get", "org.freedesktop.ibus.general", "preload-engines"}, true);
@@ -63,19 +63,19 @@ std::vector<std::string> PreloadEngines(program::Program& p) {
   return ParseEngineList(r.output);
 }
 
-void UseEngine(program::Program& p, const std::string& engine) {
+void UseEngine(session::Program& p, const std::string& engine) {
   if (!p.fep.gave_up) Call(p, p.fep.remote, {"engine", engine}, false);
 }
 
 // The first preloaded engine that is (or is not) a keyboard layout; empty when there is none.
-std::string FirstPreloaded(program::Program& p, bool layout) {
+std::string FirstPreloaded(session::Program& p, bool layout) {
   for (const std::string& engine : PreloadEngines(p))
     if (IsLayout(engine) == layout) return engine;
   return "";
 }
 
 // ibus has no on and off: "on" is an input method engine in use, "off" a keyboard layout.
-void IbusOn(program::Program& p, std::optional<std::string> current) {
+void IbusOn(session::Program& p, std::optional<std::string> current) {
   if (!current) current = CurrentEngine(p);
   if (!current || !IsLayout(*current)) return;  // unknown, or an input method already
   const std::string engine = FirstPreloaded(p, false);
@@ -87,7 +87,7 @@ void IbusOn(program::Program& p, std::optional<std::string> current) {
 
 // Back to the layout "ON" left, or, when the input method was on without us, the first
 // layout the user has set up.
-void IbusOff(program::Program& p, std::optional<std::string> current) {
+void IbusOff(session::Program& p, std::optional<std::string> current) {
   p.fep.on = false;
   if (!current) current = CurrentEngine(p);
   if (!current || IsLayout(*current)) return;
@@ -95,16 +95,16 @@ void IbusOff(program::Program& p, std::optional<std::string> current) {
   if (!layout.empty()) UseEngine(p, layout);
 }
 
-int IbusState(program::Program& p, std::optional<std::string> current) {
+int IbusState(session::Program& p, std::optional<std::string> current) {
   if (!current) current = CurrentEngine(p);
   return current && !IsLayout(*current) ? 1 : -1;
 }
 
 // fcitx: "-o" on, "-c" off.
-void Send(program::Program& p, const char* option) { Call(p, p.fep.remote, {option}, false); }
+void Send(session::Program& p, const char* option) { Call(p, p.fep.remote, {option}, false); }
 
 // The no-argument form prints 2 while the input method is on (1 off, 0 not running).
-int FcitxState(program::Program& p) {
+int FcitxState(session::Program& p) {
   RunResult r = Call(p, p.fep.remote, {}, true);
   return r.finished && Trimmed(r.output) == "2" ? 1 : -1;
 }
@@ -112,7 +112,7 @@ int FcitxState(program::Program& p) {
 // Finds the tool. ibus counts only when it names the engine in use within the limit (it is
 // installed on many desktops that run another input method); that answer is returned, for the
 // first command to use.
-std::optional<std::string> Detect(program::Program& p) {
+std::optional<std::string> Detect(session::Program& p) {
   FepState& s = p.fep;
   s.saved1 = -1;
   s.saved2 = -1;
@@ -139,7 +139,7 @@ std::optional<std::string> Detect(program::Program& p) {
 
 }  // namespace
 
-void FepControl(program::Program& p, std::string_view command) {
+void FepControl(session::Program& p, std::string_view command) {
   FepState& s = p.fep;
   const bool known = command == "ON" || command == "OFF" || command == "SAVE" ||
                      command == "LOAD" || command == "SAVE2" || command == "LOAD2";
@@ -170,13 +170,13 @@ void FepControl(program::Program& p, std::string_view command) {
   }
 }
 
-void FepOn(program::Program& p) {
+void FepOn(session::Program& p) {
   if (p.settings.fep == "ON") FepControl(p, "ON");
 }
 
-void FepOff(program::Program& p) { FepControl(p, "OFF"); }
+void FepOff(session::Program& p) { FepControl(p, "OFF"); }
 
-void FepOffAtExit(program::Program& p) {
+void FepOffAtExit(session::Program& p) {
   p.fep.ending = true;
   FepControl(p, "OFF");
 }

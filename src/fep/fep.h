@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "program/program.h"
+#include "session/program.h"
 
 namespace fep {
 
@@ -16,14 +16,14 @@ namespace fep {
 // whether the input method is on and keeps the answer; "LOAD" ("LOAD2") switches it on again
 // only when the kept answer was on. A tool that does not answer in time is given up for the
 // rest of the run, with one notice on row 24.
-void FepControl(program::Program& p, std::string_view command);
+void FepControl(session::Program& p, std::string_view command);
 
 // Before a Japanese field: "ON", only when the FEP setting is "ON".
-void FepOn(program::Program& p);
+void FepOn(session::Program& p);
 // After it: "OFF", whatever the setting.
-void FepOff(program::Program& p);
+void FepOff(session::Program& p);
 // "OFF" while the run ends (a signal, the end of the keys): nobody is left to read a notice.
-void FepOffAtExit(program::Program& p);
+void FepOffAtExit(session::Program& p);
 
 // How long each call of the tool is given: the milliseconds of BANSAN_FEP_TIMEOUT (the
 // environment's text, or nullptr), 1 to 60000, else 200. A slow desktop can give its tool

@@ -19,16 +19,6 @@ std::string_view TrimBlanks(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The index of the first `stop` byte at or after i (the line's size when none), i being the
-// start of a character. A walk by characters would stop at the same byte, so a plain byte
-// search gives it: a comma or a double quote is never the trail byte of a double-byte
-// character, and a lone lead byte before one is a character of its own (CharLength), so no
-// character ever holds the stop byte inside it.
-size_t Find(std::string_view line, size_t i, char stop) {
-  const size_t at = line.find(stop, i);
-  return at == std::string_view::npos ? line.size() : at;
-}
-
 void AppendNumber(int n, std::string& out) { out += std::to_string(n); }
 
 // A byte that ends a line or the file when the text is read back.
@@ -60,45 +50,93 @@ bool AppendText(std::string_view field, std::string& out) {
 
 }  // namespace
 
-size_t ReadItem(std::string_view line, size_t pos, Item& item) {
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  item.doubled_quotes = false;
-  size_t end;
-  if (pos < line.size() && line[pos] == '"') {
-    const size_t start = pos + 1;
-    end = Find(line, start, '"');
-    // A doubled quote stands for one and the item goes on. The old system never doubled one,
-    // so the items of its files end where they always did.
-    while (end + 1 < line.size() && line[end + 1] == '"') {
-      item.doubled_quotes = true;
-      end = Find(line, end + 2, '"');
-    }
-    item.text = line.substr(start, end - start);
-    end = Find(line, end, ',');
-  } else {
-    end = Find(line, pos, ',');
-    item.text = line.substr(pos, end - pos);
+bool RecordReader::NextRecord() {
+  Item rest;
+  while (NextItem(rest)) {
   }
-  return end == line.size() ? std::string_view::npos : end + 1;
+  if (pos_ >= text_.size()) return false;
+  record_line_ = line_;
+  in_record_ = true;
+  return true;
+}
+
+bool RecordReader::NextItem(Item& item) {
+  if (!in_record_) return false;
+  const std::string_view t = text_;
+  size_t i = pos_;
+  while (i < t.size() && t[i] == ' ') ++i;
+  item = Item{};
+  item.line = line_;
+  // A line end inside quotes is counted as the line it is: CR LF as one.
+  auto pass_line_end = [&](size_t& at) {
+    at += t[at] == '\r' && at + 1 < t.size() && t[at + 1] == '\n' ? 2 : 1;
+    ++line_;
+  };
+  // A comma, a double quote, CR and LF are all below 0x40, never the trail byte of a
+  // double-byte character, so a byte search finds them only where they stand as themselves.
+  if (i < t.size() && t[i] == '"') {
+    const size_t start = ++i;
+    for (;;) {
+      if (i >= t.size()) {
+        item.text = t.substr(start);
+        item.unclosed = true;
+        pos_ = t.size();
+        in_record_ = false;
+        return true;
+      }
+      const char c = t[i];
+      if (c == '"') {
+        if (i + 1 < t.size() && t[i + 1] == '"') {
+          item.doubled_quotes = true;
+          i += 2;
+          continue;
+        }
+        break;
+      }
+      if (c == '\r' || c == '\n') {
+        item.line_ends = true;
+        pass_line_end(i);
+      } else {
+        ++i;
+      }
+    }
+    item.text = t.substr(start, i - start);
+    ++i;
+    while (i < t.size() && t[i] != ',' && t[i] != '\r' && t[i] != '\n') ++i;
+  } else {
+    const size_t start = i;
+    while (i < t.size() && t[i] != ',' && t[i] != '\r' && t[i] != '\n') ++i;
+    item.text = t.substr(start, i - start);
+  }
+  if (i < t.size() && t[i] == ',') {
+    pos_ = i + 1;  // a comma at the end of a line is followed by an empty item
+    return true;
+  }
+  if (i < t.size()) pass_line_end(i);
+  pos_ = i;
+  in_record_ = false;
+  return true;
 }
 
 std::string_view ItemValue(const Item& item, std::string& buffer) {
-  if (!item.doubled_quotes) return item.text;
+  if (!item.doubled_quotes && !item.line_ends) return item.text;
   buffer.clear();
-  for (size_t i = 0; i < item.text.size(); ++i) {
-    buffer += item.text[i];
-    if (item.text[i] == '"') ++i;  // the second of the pair
+  const std::string_view t = item.text;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '\r' || c == '\n') {
+      buffer += ' ';
+      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    } else {
+      buffer += c;
+      if (c == '"' && item.doubled_quotes) ++i;  // the second of the pair
+    }
   }
   return buffer;
 }
 
-bool AllItemsBlank(std::string_view line) {
-  Item item;
-  for (size_t pos = 0; pos != std::string_view::npos;) {
-    pos = ReadItem(line, pos, item);
-    if (!TrimBlanks(item.text).empty()) return false;
-  }
-  return true;
+bool IsBlankItem(const Item& item) {
+  return item.text.find_first_not_of(item.line_ends ? " \r\n" : " ") == std::string_view::npos;
 }
 
 Encoding DetectEncoding(std::string_view bytes) {
@@ -119,18 +157,20 @@ Encoding DetectEncoding(std::string_view bytes) {
 
 bool Utf8ToSjis(std::string_view utf8, std::string& out, Unconvertible& bad) {
   for (size_t pos = 0; pos < utf8.size();) {
+    if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
+      out += utf8[pos++];
+      continue;
+    }
     const size_t at = pos;
     const std::optional<char32_t> cp = text::sjis::DecodeUtf8(utf8, pos);
     if (!cp) {
       bad = {true, static_cast<uint8_t>(utf8[at])};
       return false;
     }
-    const std::string sjis = text::sjis::FromUnicode(*cp);
-    if (sjis.empty()) {
+    if (!text::sjis::AppendFromUnicode(out, *cp)) {
       bad = {false, static_cast<uint32_t>(*cp)};
       return false;
     }
-    out += sjis;
   }
   return true;
 }
@@ -176,38 +216,6 @@ NumberFault ParseNumber(std::string_view item, int& value) {
   if (!InIntRange(signed_value)) return NumberFault::kOutOfRange;
   value = static_cast<int>(signed_value);
   return NumberFault::kNone;
-}
-
-ItemFault FillDish(std::span<const std::string_view> items, Dish& d) {
-  auto item = [&](int k) {
-    return static_cast<size_t>(k) <= items.size() ? items[static_cast<size_t>(k - 1)] : std::string_view();
-  };
-  // Each text is fitted once, on its own: the dish comes out as Normalize would make it, but
-  // without walking the ingredients again for each one set.
-  auto text = [&](int k, std::string& field, int width) {
-    field.assign(item(k));
-    text::FitInPlace(field, static_cast<size_t>(width));
-  };
-  text(1, d.mizoran, kNameWidth);
-  text(2, d.janru, kJanruWidth);
-  text(3, d.book, kBookWidth);
-  const std::pair<int, int*> numbers[] = {{kPageItem, &d.page}, {kJikanItem, &d.jikan}, {kCalItem, &d.cal}};
-  for (const auto& [k, field] : numbers) {
-    const NumberFault fault = ParseNumber(item(k), *field);
-    if (fault != NumberFault::kNone) return {k, fault};
-  }
-  text(7, d.hizuke, kHizukeWidth);
-  // Whole ingredients of 20 bytes each end between two characters, so the six side by side
-  // are the 120 bytes Normalize would leave.
-  // The memo, set last, lends its buffer to each ingredient in turn: a dish read into the
-  // same Dish as the one before allocates nothing.
-  d.zairyou.clear();
-  for (int i = 1; i <= kIngredients; ++i) {
-    text(7 + i, d.memo, kIngredientWidth);
-    d.zairyou += d.memo;
-  }
-  text(kItems, d.memo, kMemoWidth);
-  return {};
 }
 
 bool AppendDishLine(const Dish& d, std::string& out) {

@@ -1,6 +1,5 @@
-// Dishes as comma-separated text: the items of a line as comma-separated item input reads
-// them, the file's encoding, the dish made of 14 items, and the line written for a dish. Pure:
-// no file, no table.
+// Dishes as comma-separated text: the records and items of a file, its encoding, number items,
+// and the line written for a dish. Pure: no file, no table.
 #pragma once
 
 #include <cstdint>
@@ -17,27 +16,51 @@ namespace store::csv {
 inline constexpr int kItems = 14;
 inline constexpr int kPageItem = 4, kJikanItem = 5, kCalItem = 6;
 
-// An item as it stands in its line.
+// An item as it stands in its record.
 struct Item {
   std::string_view text;        // between its double quotes, or up to its comma
   bool doubled_quotes = false;  // text holds "" pairs, each standing for one "
+  bool line_ends = false;       // text holds line ends, which stood inside its quotes
+  bool unclosed = false;        // its opening quote never closes: text runs to the end
+  int line = 0;                 // the line of the file it starts on, from 1
 };
 
-// Reads the item of a line that starts at pos. Blanks (0x20) before it are skipped; it ends at
-// a comma or at the end of the line. An item that begins with a double quote runs to the next
-// double quote that is not doubled (commas included, quotes not; to the end of the line when
-// none follows), and what stands between that quote and the next comma is dropped. Returns
-// where the next item starts, past the comma (a comma at the end of the line is followed by an
-// empty item), or npos when this item was the last of the line.
-size_t ReadItem(std::string_view line, size_t pos, Item& item);
+// The records of a CSV text, one a line, and their items, read as RFC 4180 has them and as
+// the old system's files always read. A line end (CR LF, a lone LF or a lone CR) outside
+// double quotes ends a record; each line, an empty one too, is a record of at least one item.
+// Blanks (0x20) before an item are skipped; an unquoted item ends at a comma or a line end,
+// double quotes in it being text. An item that begins with a double quote runs to the next
+// double quote that is not doubled, over commas and line ends, and what stands between that
+// quote and the next comma is dropped (as the old system read it). The reader holds no copy
+// of the text: items are views into it, so a record of a million items costs no memory.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view text) : text_(text) {}
+  // Moves to the next record, passing over what is left of this one; false at the end.
+  bool NextRecord();
+  // The next item of the record, false when it has no more. An item with `unclosed` set is
+  // the record's last, and the text's.
+  bool NextItem(Item& item);
+  // The line the record starts on.
+  int record_line() const { return record_line_; }
+  // Where the next record starts, once the record's items have all been read.
+  size_t position() const { return pos_; }
 
-// What the item stands for: its text, or, when it holds doubled quotes, the text with each
-// "" made one " (written into buffer).
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  int record_line_ = 0;
+  bool in_record_ = false;
+};
+
+// What the item stands for: its text, or, when it holds doubled quotes or line ends, the text
+// with each "" made one " and each line end a blank (written into buffer), as the export
+// writes a line end.
 std::string_view ItemValue(const Item& item, std::string& buffer);
 
-// A line whose items are all blank or empty, or that has none (a line of blanks or nothing),
-// holds nothing of a dish.
-bool AllItemsBlank(std::string_view line);
+// An item of blanks only (or empty) holds nothing.
+bool IsBlankItem(const Item& item);
 
 // A file from today's spreadsheets is UTF-8, often after a byte-order mark; Shift-JIS text
 // with kana or kanji is almost never valid UTF-8. A file is read as UTF-8 when it begins with
@@ -65,17 +88,6 @@ enum class NumberFault { kNone, kNotDecimal, kOutOfRange };
 // ("12", "-3", "+4.5", ".5"); empty or blank is 0. The value is rounded to an integer, a half
 // to the even one, and must then lie within -32768 ... 32767.
 NumberFault ParseNumber(std::string_view item, int& value);
-
-// The first number item at fault, if any (item 0 when none).
-struct ItemFault {
-  int item = 0;
-  NumberFault fault = NumberFault::kNone;
-};
-
-// Sets the texts and numbers of d from up to 14 items, missing ones taken as empty: texts cut
-// or blank-padded to their widths, numbers as ParseNumber reads them. NUMBER and CHECK are left
-// alone. On a fault d is only partly set.
-ItemFault FillDish(std::span<const std::string_view> items, Dish& d);
 
 // Appends the line of a dish with its CR LF: the 14 fields trimmed of blanks, a comma after
 // each of the first 13. A text holding a comma or a double quote is written between double

@@ -12,29 +12,42 @@
 namespace store {
 
 struct CsvImport {
-  // Not ok when nothing was imported because of a fault of the file; the message (Shift-JIS)
-  // names the dish by its place in the file and the item.
+  // Not ok when nothing was imported because of a fault of the file; the message (Shift-JIS,
+  // short enough for row 24 after "[RET:確認] ") names the dish by its place in the file and
+  // the line it came from.
   Status status = Status::Ok();
   int dishes = 0;  // dishes added
   // The file went on after its end-of-file byte 1A with more than line ends: that part was
   // not read.
   bool unread_after_end = false;
+  // The genres, books and ingredients of the dishes added, as the dishes hold them (padded to
+  // their widths), each once, in the order they first appear; blank ones never.
+  std::vector<std::string> janru, book, zairyou;
+  // The columns of the file's header that were left out (Shift-JIS), by the names the header
+  // gives them, or by their letters ("K") for a column without a name that held something.
+  std::vector<std::string> unused_columns;
+  int cut_ingredients = 0;  // dishes whose one 材料 item held more than six: the rest left out
 };
 
-// Adds the dishes of a CSV file's bytes: its lines as SplitDosLines splits them, up to the
-// first 1A byte, in Shift-JIS or, when csv::DetectEncoding says so, in UTF-8 converted to
-// Shift-JIS. A dish is 14 items, line ends being no boundary; lines whose items are all blank
-// are skipped, and a file that ends inside a dish gives that dish with its missing items
-// empty. The dishes are numbered one after another after the highest NUMBER of the table (in
-// file order) and take the CHECK of that highest dish (0 when the table is empty). All of them
-// go in in one transaction, or none: a number item that is not decimal or out of range, a
-// character Shift-JIS has no code for, a dish past dish_limit dishes in the table, or a dish
-// number past 32767 refuses the whole file. Beyond the file's bytes, memory stays that of one
-// dish.
+// Adds the dishes of a CSV file's bytes, one a record as csv::RecordReader reads them, up to
+// the first 1A byte, in Shift-JIS or, when csv::DetectEncoding says so, in UTF-8 converted to
+// Shift-JIS. When the first line holds at least two column names (csv::HeaderColumns) it is a
+// header: the columns are taken by their names, the others left out. Without one, a line holds
+// the 14 items of the old system's files in their order. A line of fewer items leaves the
+// rest blank; lines of blank items only (or, with a header, of blank items in the columns
+// taken) are skipped. Numbers, dates and a 材料 item are read as csv_values.h says; with a
+// header a five-digit date is a day number unless a date of the file is six digits. The
+// dishes are numbered one after another after the highest NUMBER of the table (in file
+// order), take the CHECK of that highest dish (0 when the table is empty), and their valid
+// dates go into the cooking history. All of them go in in one transaction, or none: a line
+// of more items than the columns, a quote that never closes, a number or date that cannot
+// be read, a character Shift-JIS has no code for, a dish past dish_limit dishes in the table,
+// or a dish number past 32767 refuses the whole file. Beyond the file's bytes, memory stays
+// that of one dish and the lists of names.
 CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit);
 
 struct CsvExport {
-  std::string content;  // the file's bytes
+  std::string content;  // the file's bytes; empty when they went to a writer
   int dishes = 0;       // dishes written
   int unfaithful = 0;   // dishes with a text that will not read back as it was (csv::AppendDishLine)
 };
@@ -42,5 +55,8 @@ struct CsvExport {
 // The CSV file of the dishes with these numbers, in this order, each the first record of its
 // number as the index "Normal" finds it; a number no record has is skipped.
 CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers);
+// The same given to write in pieces of some tens of kilobytes, as ReplaceFile takes them, so
+// the file is never held whole; the walk stops when write says false.
+CsvExport ExportCsv(DishTable& table, const std::vector<int>& numbers, const PieceWriter& write);
 
 }  // namespace store

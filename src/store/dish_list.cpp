@@ -9,6 +9,50 @@
 #include "store/marks.h"
 
 namespace store {
+namespace {
+
+// A passing dish with its place in the order.
+struct Passed {
+  int day, number;
+  long long rowid;
+  std::string janru;  // only when asked for
+  bool operator<(const Passed& o) const {
+    return std::tie(day, number, rowid) < std::tie(o.day, o.number, o.rowid);
+  }
+};
+
+// The marked-only condition: the marks are read once, and a number is looked up in them as
+// the walk meets it.
+class MarkedOnly {
+ public:
+  MarkedOnly(const DishTable& table, const Conditions& c)
+      : on_(c.marked_only), marked_(on_ ? MarkedNumbers(table) : std::vector<int>{}) {}
+  bool Keeps(int number) const { return !on_ || std::binary_search(marked_.begin(), marked_.end(), number); }
+
+ private:
+  bool on_;
+  std::vector<int> marked_;
+};
+
+// The fields the conditions test (and the genre, when asked for), read in the order of the
+// file: in "Normal" order the records of a renumbered table lie all over the file, and each
+// would cost a page read once the page cache is full. The passing dishes are then sorted: in
+// number order by number and row id, which is "Normal" order.
+std::vector<Passed> Walk(DishTable& table, const Conditions& c, ListOrder order, bool with_genre) {
+  const MarkedOnly kept(table, c);
+  std::vector<Passed> passed;
+  const bool by_date = order == ListOrder::kLongestAgo;
+  const DishTable::TextFields fields{!c.name.empty(), !c.janru.empty() || with_genre, !c.book.empty(),
+                                     !c.zairyou.empty(), by_date};
+  table.ForEachInFileOrder(fields, [&](long long rowid, const Dish& d) {
+    if (!kept.Keeps(d.number) || !Passes(d, c)) return;
+    passed.push_back({OrderDay(d.hizuke, order), d.number, rowid, with_genre ? d.janru : std::string()});
+  });
+  std::sort(passed.begin(), passed.end());
+  return passed;
+}
+
+}  // namespace
 
 bool Passes(const Dish& d, const Conditions& c) {
   if (!c.name.empty() && d.mizoran.find(c.name) == std::string::npos) return false;
@@ -20,48 +64,41 @@ bool Passes(const Dish& d, const Conditions& c) {
   return false;
 }
 
+int OrderDay(std::string_view hizuke, ListOrder order) {
+  if (order == ListOrder::kNumber) return 0;
+  const int day = DayNumber(hizuke);
+  return day == 0 ? std::numeric_limits<int>::max() : day;
+}
+
 bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit,
                    ListOrder order) {
   list.clear();
   // Setting the index also leaves the table at its end, as a walk of its own moves would.
   table.SetIndex("Normal");
-  const bool by_date = order == ListOrder::kLongestAgo;
-  // The marks are read once; a number is looked up in them as the walk meets it.
-  const std::vector<int> marked = c.marked_only ? MarkedNumbers(table) : std::vector<int>{};
-  auto kept = [&](int number) { return !c.marked_only || std::binary_search(marked.begin(), marked.end(), number); };
-  if (!by_date && c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
+  if (order == ListOrder::kNumber && c.name.empty() && c.janru.empty() && c.book.empty() && c.zairyou.empty()) {
     // No record is needed at all: the walk reads the numbers from the index.
+    const MarkedOnly kept(table, c);
     bool complete = true;
     table.ForEachNumber([&](int number) {
-      if (!kept(number)) return true;
+      if (!kept.Keeps(number)) return true;
       if (list.size() == limit) return complete = false;
       list.push_back(number);
       return true;
     });
     return complete;
   }
-  // The fields the conditions test, read in the order of the file: in "Normal" order the
-  // records of a renumbered table lie all over the file, and each would cost a page read once
-  // the page cache is full. The passing dishes are then put in "Normal" order: number, row id.
-  // A passing dish with its place: in the date order its day leads (no date after every date).
-  struct Passed {
-    int day, number;
-    long long rowid;
-    bool operator<(const Passed& o) const {
-      return std::tie(day, number, rowid) < std::tie(o.day, o.number, o.rowid);
-    }
-  };
-  constexpr int kNoDate = std::numeric_limits<int>::max();
-  std::vector<Passed> passed;
-  const DishTable::TextFields fields{!c.name.empty(), !c.janru.empty(), !c.book.empty(),
-                                     !c.zairyou.empty(), by_date};
-  table.ForEachInFileOrder(fields, [&](long long rowid, const Dish& d) {
-    if (!kept(d.number) || !Passes(d, c)) return;
-    const int day = by_date ? DayNumber(d.hizuke) : 0;
-    passed.push_back({by_date && day == 0 ? kNoDate : day, d.number, rowid});
-  });
-  std::sort(passed.begin(), passed.end());
+  const std::vector<Passed> passed = Walk(table, c, order, false);
   for (size_t i = 0; i < passed.size() && i < limit; ++i) list.push_back(passed[i].number);
+  return passed.size() <= limit;
+}
+
+bool CollectDishesWithGenre(DishTable& table, const Conditions& c, std::vector<ListedDish>& list,
+                            size_t limit, ListOrder order) {
+  list.clear();
+  table.SetIndex("Normal");
+  std::vector<Passed> passed = Walk(table, c, order, true);
+  for (size_t i = 0; i < passed.size() && i < limit; ++i)
+    list.push_back({passed[i].number, std::move(passed[i].janru)});
   return passed.size() <= limit;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/dish.h"
@@ -31,10 +32,23 @@ bool Passes(const Dish& d, const Conditions& c);
 // order, then those without one in number order.
 enum class ListOrder { kNumber, kLongestAgo };
 
+// What a dish's place in the order is first judged by: 0 in number order; in the ご無沙汰
+// order its date (DayNumber of HIZUKE), and after every date when it holds none. Equal values
+// go by number.
+int OrderDay(std::string_view hizuke, ListOrder order);
+
 // Fills list with the numbers of the passing dishes in that order, at most limit of them; with
 // marked_only, of the marked dishes among them. Returns false when more dishes passed than the
 // limit allows (the rest are left out).
 bool CollectDishes(DishTable& table, const Conditions& c, std::vector<int>& list, size_t limit,
                    ListOrder order = ListOrder::kNumber);
+
+// The same list with each dish's genre (20 bytes, as Read gives it) beside its number.
+struct ListedDish {
+  int number = 0;
+  std::string janru;
+};
+bool CollectDishesWithGenre(DishTable& table, const Conditions& c, std::vector<ListedDish>& list,
+                            size_t limit, ListOrder order);
 
 }  // namespace store

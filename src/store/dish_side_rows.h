@@ -3,6 +3,8 @@
 // and every removal of a dish removes them, inside the caller's transaction.
 #pragma once
 
+#include <vector>
+
 #include "store/dish_table.h"
 
 namespace store {
@@ -17,12 +19,19 @@ void ForgetDish(const DishTable& table, int number);
 // takes the new number, before the insert.
 void ForgetStaleAboveHighest(const DishTable& table);
 
+// The tables beside MN whose rows are to follow a renumbering; none (false) when no table
+// holds a row of a dish.
+struct RowsToFollow {
+  std::vector<const char*> tables;
+  explicit operator bool() const { return !tables.empty(); }
+};
+
 // Sort and renumber, in the transaction that changes the numbers: before the change, drops
 // the rows of numbers no record holds (they would otherwise fall to whichever dish gets that
-// number) and notes every record's number by rowid; returns false when no row is left to
-// follow, and FollowNewNumbers need not run. After the change, FollowNewNumbers moves each
-// number's rows to the new number of the first record (by rowid) that held it.
-bool BeforeNewNumbers(const DishTable& table);
-void FollowNewNumbers(const DishTable& table);
+// number) and notes every record's number by rowid; each table is judged by its own rows
+// alone. After the change, FollowNewNumbers moves each number's rows in those tables to the
+// new number of the first record (by rowid) that held it.
+RowsToFollow BeforeNewNumbers(const DishTable& table);
+void FollowNewNumbers(const DishTable& table, const RowsToFollow& follow);
 
 }  // namespace store

@@ -33,10 +33,9 @@ constexpr int kBatchRows = 256;
 // that fell out is read again from the system's file cache; more would only keep the whole
 // file in memory.
 constexpr int kCacheKib = 512;
-// While every record is renumbered: the numbers go in in "Mindex" order, which visits the
-// table's pages out of order, so a cache that holds a whole table of ten thousand dishes
-// (about 4.5 MB) reads and writes each page once. The same holds for the inserts of a
-// transaction, whose names land all over "Mindex".
+// For the inserts of a transaction (an import), whose names land all over "Mindex": a cache
+// that holds a whole table of ten thousand dishes (about 4.5 MB) reads and writes each page
+// once.
 constexpr int kWholeTableCacheKib = 16384;
 
 constexpr const char* kSchema = R"sql(
@@ -255,7 +254,6 @@ struct DishTable::Impl : SqlConnection {
     SqliteStmt first, after, last;
   };
   std::array<IndexStatements, 2> moves;
-  SqliteStmt number_in_order;
   SqliteStmt find_number, count, insert, update, remove, begin, commit, rollback;
   // What UpdateRow and DeleteRow check, and the highest number InsertNext continues from.
   SqliteStmt row_key, highest;
@@ -292,6 +290,9 @@ struct DishTable::Impl : SqlConnection {
       }
     }
     SetCacheKib(kCacheKib);
+    // The temporary tables of a renumbering (a row per dish, or per day of the history) get
+    // no more: what they hold beyond it goes to their file.
+    Run(Prepare("PRAGMA temp.cache_size = -" + std::to_string(kCacheKib)));
     try {
       for (int k = 0; k < 2; ++k) {
         const IndexDef& def = kIndexes[k];
@@ -310,10 +311,6 @@ struct DishTable::Impl : SqlConnection {
       update = Prepare(
           "UPDATE MN SET NUMBER = ?1, MIZORAN = ?2, JANRU = ?3, BOOK = ?4, PAGE = ?5, JIKAN = ?6, "
           "CAL = ?7, ZAIRYOU = ?8, HIZUKE = ?9, MEMO = ?10, \"CHECK\" = ?11 WHERE rowid = ?12");
-      // The window takes the order of every row before the first is written.
-      number_in_order = Prepare(
-          std::string("UPDATE MN SET NUMBER = r.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY ") +
-          kIndexes[1].order + ") AS n FROM MN) AS r WHERE MN.rowid = r.id AND MN.NUMBER IS NOT r.n");
       remove = Prepare("DELETE FROM MN WHERE rowid = ?1");
       row_key = Prepare("SELECT NUMBER, MIZORAN FROM MN WHERE rowid = ?1");
       highest = Prepare("SELECT rowid, NUMBER FROM MN ORDER BY NUMBER DESC, rowid DESC LIMIT 1");
@@ -641,7 +638,6 @@ void DishTable::Impl::Insert(const Dish& d, bool normalized) {
   DropAhead();
 }
 
-
 void DishTable::Update(const Dish& d) {
   Row row = impl_->Encode(d, impl_->Existing("更新する").rowid);
   {
@@ -823,19 +819,20 @@ int DishTable::NumberInNameOrder() {
   // Records held for the moves would show the old numbers.
   t.ClearPosition();
   if (Count() > kMaxInt) throw StoreError(t.path, "献立が多すぎて番号を付け直せません");
-  struct WholeTableCache {
-    Impl& t;
-    explicit WholeTableCache(Impl& table) : t(table) { t.SetCacheKib(kWholeTableCacheKib); }
-    // Back to the small cache, which frees the pages beyond it; a failure here loses nothing.
-    ~WholeTableCache() {
-      try {
-        t.SetCacheKib(kCacheKib);
-      } catch (const StoreError&) {
-      }
-    }
-  } cache(t);
-  t.Run(t.number_in_order);
-  return sqlite3_changes(t.db.get());
+  // The new numbers are noted by rowid first, from the order of every row, before the first
+  // is written; then MN is walked in rowid order, so each page of the table is read and
+  // written once and the browsing cache serves a table of any size. A table of the
+  // connection alone, emptied again, and taken back with the transaction by its rollback.
+  t.Run(t.Prepare("CREATE TEMP TABLE IF NOT EXISTS name_order (id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+  t.Run(t.Prepare("DELETE FROM temp.name_order"));
+  t.Run(t.Prepare(std::string("INSERT INTO temp.name_order SELECT rowid, row_number() OVER (ORDER BY ") +
+                  kIndexes[1].order + ") FROM MN"));
+  // NOT INDEXED: in rowid order, not in the order of "Normal", whose numbers change.
+  t.Run(t.Prepare("UPDATE MN NOT INDEXED SET NUMBER = o.n FROM temp.name_order AS o "
+                  "WHERE MN.rowid = o.id AND MN.NUMBER IS NOT o.n"));
+  const int changed = sqlite3_changes(t.db.get());
+  t.Run(t.Prepare("DELETE FROM temp.name_order"));
+  return changed;
 }
 
 DishTable::Transaction::Transaction(DishTable& table) : table_(table) {

@@ -13,6 +13,7 @@
 #include "store/fd.h"
 #include "store/typed_name.h"
 #include "text/sjis.h"
+#include "text/text.h"
 
 namespace store {
 
@@ -151,13 +152,13 @@ std::string Reason(int err, const std::string& culprit, bool writing) {
 
 // Messages take the file's name as shown (Shift-JIS); a host path becomes one by Shown.
 Status WriteError(const std::string& shown, const std::string& reason) {
-  return Status::Error(shown + Sj(u8" を書き込めません(") + reason + ")");
+  return Status::Error(NamedMessage(shown, Sj(u8" を書き込めません(") + reason + ")"));
 }
 Status WriteError(const std::string& shown, int err, const std::string& culprit) {
   return WriteError(shown, Reason(err, culprit, true));
 }
 Status ReadError(const std::string& shown, const std::string& reason) {
-  return Status::Error(shown + Sj(u8" を読めません(") + reason + ")");
+  return Status::Error(NamedMessage(shown, Sj(u8" を読めません(") + reason + ")"));
 }
 const std::string& NotAllowed() { return Sj(u8"書き込みが許可されていません"); }
 
@@ -174,6 +175,10 @@ bool WriteAll(int fd, std::string_view content) {
 }
 
 }  // namespace
+
+std::string NamedMessage(std::string_view name, std::string_view rest) {
+  return text::NameThenText(name, rest, kMessageBytes);
+}
 
 std::string HostPath(const std::string& sjis_name) {
   const std::string utf8 = text::sjis::ToUtf8(sjis_name);
@@ -216,8 +221,8 @@ Status CheckName(const std::string& sjis_name) {
     shown += IsCleanName(character) ? std::string(character) : "?";
     i += n;
   }
-  return Status::Error(shown + (control ? Sj(u8" は使えない名前です(制御文字があります)")
-                                        : Sj(u8" は使えない名前です(シフトJISでない文字があります)")));
+  return Status::Error(NamedMessage(shown, control ? Sj(u8" は使えない名前です(制御文字があります)")
+                                                  : Sj(u8" は使えない名前です(シフトJISでない文字があります)")));
 }
 
 FileKind KindOf(const std::string& path) {
@@ -320,6 +325,11 @@ Status RefuseWriteProtected(const std::string& sjis_name, const std::string& pat
 
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path,
                    const std::string& shown_name) {
+  return ReplaceFile(path, [&](const PieceWriter& write) { write(content); }, std::move(temp_path), shown_name);
+}
+
+Status ReplaceFile(const std::string& path, const Producer& produce, std::string temp_path,
+                   const std::string& shown_name) {
   const std::string shown = shown_name.empty() ? Shown(path) : shown_name;
   const std::string target = WriteTarget(path);
   struct stat old;
@@ -334,8 +344,7 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
   // elsewhere, and the rename must stay within one folder.
   if (temp_path.empty() || target != path) {
     // A name nobody has: mkostemp creates it exclusively, never through a link.
-    std::string name = FolderPrefix(target) + "." + BaseName(target) + std::string(kTempMark) +
-                       std::string(kTempRandom, 'X');
+    std::string name = FolderPrefix(target) + TemporaryName(BaseName(target));
     raw = ::mkostemp(name.data(), O_CLOEXEC);
     if (raw < 0) return WriteError(shown, errno, shown);
     temp_path = std::move(name);
@@ -364,7 +373,17 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
   const std::string temp_shown = Shown(temp_path);
   if ((has_old || mode != 0) && ::fchmod(fd.get(), has_old ? old.st_mode & 0777 : mode) != 0)
     return fail(errno, temp_shown);
-  if (!WriteAll(fd.get(), content)) return fail(errno, temp_shown);
+  int write_error = 0;
+  try {
+    produce([&](std::string_view piece) {
+      if (write_error == 0 && !WriteAll(fd.get(), piece)) write_error = errno != 0 ? errno : EIO;
+      return write_error == 0;
+    });
+  } catch (...) {
+    ::unlink(temp_path.c_str());
+    throw;
+  }
+  if (write_error != 0) return fail(write_error, temp_shown);
   if (::fsync(fd.get()) != 0) return fail(errno, temp_shown);
   // A deferred write error (NFS, full quota) may surface only at close; EINTR still closes.
   if (::close(fd.Release()) != 0 && errno != EINTR) return fail(errno, temp_shown);
@@ -375,6 +394,14 @@ Status ReplaceFile(const std::string& path, std::string_view content, std::strin
   const Fd dir(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return Status::Ok();
+}
+
+std::string TemporaryName(std::string_view base_name) {
+  const size_t room = kNameBytesOnDisk - 1 - kTempMark.size() - kTempRandom;
+  size_t keep = std::min(base_name.size(), room);
+  // Not inside a character: a UTF-8 continuation byte is 10xxxxxx.
+  while (keep < base_name.size() && keep > 0 && (static_cast<uint8_t>(base_name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + std::string(base_name.substr(0, keep)) + std::string(kTempMark) + std::string(kTempRandom, 'X');
 }
 
 bool IsTemporaryName(std::string_view name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ class Status {
   bool changed_ = false;
   std::string message_;
 };
+
+// Messages about a file name it first and say what went wrong after it. Both must show on
+// row 24 after the acknowledgement's "[RET:確認] ": a long name is shortened with "…" there,
+// never the reason.
+inline constexpr int kMessageBytes = 69;
+// name followed by rest, the name shortened to fit kMessageBytes (text::NameThenText).
+std::string NamedMessage(std::string_view name, std::string_view rest);
 
 // The host file (UTF-8 path) that a Shift-JIS name stands for, found as the original's file
 // system, which ignored case, would find it: the exact name; else the entry of its folder that
@@ -97,10 +105,23 @@ Status RefuseWriteProtected(const std::string& sjis_name, const std::string& pat
 // ".NAME.bansan-XXXXXX", that says whose it is and touches no file of the user's. A path that
 // is a folder, FIFO or device, or a write-protected file (RefuseWriteProtected), is refused.
 // Messages name the file as shown (Shift-JIS), or by its path when shown is empty. On failure
-// the temporary file is removed and path is untouched.
+// the temporary file is removed and path is untouched. A name too long for the temporary
+// name beside it (the file system allows 255 bytes) gives the temporary file as much of its
+// start as fits (TemporaryName).
 Status ReplaceFile(const std::string& path, std::string_view content, std::string temp_path = "",
                    const std::string& shown = "");
+// Content made piece by piece, so no more than a piece is held (an export of thousands of
+// dishes): the producer gives each piece in order to write, which says false once the file
+// took one no longer (the rest need not be made). A producer that throws leaves path as it was.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+using Producer = std::function<void(const PieceWriter& write)>;
+Status ReplaceFile(const std::string& path, const Producer& produce, std::string temp_path = "",
+                   const std::string& shown = "");
 
+// The pattern of ReplaceFile's temporary file beside a file of that base name (UTF-8), for
+// mkostemp: "." NAME ".bansan-XXXXXX", NAME cut after a whole character where the whole
+// would pass the file system's 255 bytes.
+std::string TemporaryName(std::string_view base_name);
 // A name ReplaceFile gives its temporary files: "." NAME ".bansan-" and six letters or digits.
 bool IsTemporaryName(std::string_view name);
 // Removes what runs killed in the middle of a write left in folder: regular files of this

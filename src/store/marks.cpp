@@ -8,7 +8,10 @@ void Mark(const DishTable& table, int number) {
   TableSql(table, "INSERT OR IGNORE INTO MARKED (NUMBER) VALUES (?1)").Bind(1, number).Run();
 }
 
+// The day goes first: a failure between the two statements leaves a marked dish on no day,
+// never a dish on a day without its mark.
 void Unmark(const DishTable& table, int number) {
+  TableSql(table, "DELETE FROM PLAN WHERE NUMBER = ?1").Bind(1, number).Run();
   TableSql(table, "DELETE FROM MARKED WHERE NUMBER = ?1").Bind(1, number).Run();
 }
 
@@ -24,6 +27,9 @@ std::vector<int> MarkedNumbers(const DishTable& table) {
   return out;
 }
 
-void ClearMarks(const DishTable& table) { RunSql(table, "DELETE FROM MARKED"); }
+void ClearMarks(const DishTable& table) {
+  RunSql(table, "DELETE FROM PLAN");
+  RunSql(table, "DELETE FROM MARKED");
+}
 
 }  // namespace store

@@ -1,5 +1,6 @@
 // The dishes marked for the week's plan: table MARKED beside MN, one row per marked dish
-// number. Each call is one statement, committed at once unless a transaction is open.
+// number. Each statement is committed at once unless a transaction is open. A dish on a day of
+// the plan (table PLAN, store/plan.h) is marked: taking the mark off takes it off its day.
 #pragma once
 
 #include <vector>

@@ -7,9 +7,9 @@ namespace store {
 int Renumber(DishTable& table) {
   if (table.CurrentIndexName() != "Mindex") table.SetIndex("Mindex");
   DishTable::Transaction work(table);
-  const bool follow = BeforeNewNumbers(table);
+  const RowsToFollow follow = BeforeNewNumbers(table);
   const int changed = table.NumberInNameOrder();
-  if (follow && changed > 0) FollowNewNumbers(table);
+  if (changed > 0) FollowNewNumbers(table, follow);
   work.Commit();
   return changed;
 }

@@ -12,6 +12,7 @@ void ShoppingTally::Add(const Dish& d) {
   const int dish = static_cast<int>(name_ends_.size());
   names_ += text::Trim(d.mizoran);
   name_ends_.push_back(names_.size());
+  numbers_.push_back(d.number);
   for (int i = 1; i <= kIngredients; ++i) {
     std::string name = text::Trim(d.Ingredient(i));
     if (name.empty()) continue;

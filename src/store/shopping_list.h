@@ -31,6 +31,8 @@ class ShoppingTally {
   // The trimmed names of the dishes added, in the order added.
   size_t dish_count() const { return name_ends_.size(); }
   std::string_view dish(size_t i) const;
+  // The number of the dish added i-th.
+  int number(size_t i) const { return numbers_[i]; }
 
   // The rows: the texts of shelf (the stored order) first, in its order; then those of master
   // (the ingredient list, padded entries as its file holds them; a text listed twice keeps its
@@ -48,6 +50,7 @@ class ShoppingTally {
   // The names end to end: a ledger with every dish marked holds tens of thousands of them.
   std::string names_;
   std::vector<size_t> name_ends_;
+  std::vector<int> numbers_;
   std::unordered_map<std::string, Seen> seen_;
 };
 

@@ -1,6 +1,10 @@
 #include "store/typed_name.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -20,6 +24,33 @@ bool IsCleanName(std::string_view name) {
     i += n;
   }
   return true;
+}
+
+bool FitsOnDisk(std::string_view sjis_name) {
+  const std::string utf8 = text::sjis::ToUtf8(sjis_name);
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = utf8.find('/', start);
+    const size_t end = slash == std::string::npos ? utf8.size() : slash;
+    if (end - start > kNameBytesOnDisk) return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::string ExpandHome(const std::string& name) {
+  if (!name.starts_with("~/")) return name;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  if (home == nullptr || *home == '\0') return name;
+  std::optional<std::string> folder = text::sjis::FromUtf8(home);
+  if (!folder) return name;
+  while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+  if (*folder == "/") folder->clear();
+  return *folder + name.substr(1);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -177,6 +177,18 @@ std::string FromUnicode(char32_t cp) {
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
+bool AppendFromUnicode(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return true;
+  }
+  const uint16_t code = GetTables().Lookup(cp);
+  if (code == 0) return false;
+  if (code >= 0x100) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
+  return true;
+}
+
 std::string ToUtf8(std::string_view sjis) {
   std::string out;
   out.reserve(sjis.size() * 3 / 2);
@@ -265,35 +277,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
-  if (pos >= s.size()) return std::nullopt;
-  const uint8_t b0 = static_cast<uint8_t>(s[pos]);
-  int extra;
-  char32_t cp;
-  char32_t min;
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return std::nullopt;  // a stray continuation byte, or a lead that can only be overlong
-  }
-  if (s.size() - pos <= static_cast<size_t>(extra)) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    const uint8_t b = static_cast<uint8_t>(s[pos + k]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  pos += extra + 1;
-  return cp;
 }
 
 }  // namespace text::sjis

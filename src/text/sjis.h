@@ -41,6 +41,8 @@ char32_t ToUnicode(uint8_t single);
 char32_t ToUnicode(uint8_t lead, uint8_t trail);
 // Shift-JIS bytes (one or two) for a code point; empty when CP932 has none.
 std::string FromUnicode(char32_t cp);
+// The same appended to out, for conversions of whole files; false (out unchanged) for none.
+bool AppendFromUnicode(std::string& out, char32_t cp);
 
 // Whole texts. ToUtf8 shows an unconvertible byte as '?'; FromUtf8 fails on any character
 // (or malformed UTF-8) that has no Shift-JIS form.
@@ -56,6 +58,34 @@ const std::string& Sj(std::u8string_view utf8_literal);
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 // Decodes one UTF-8 character at s[pos]; advances pos. Returns nullopt on malformed input.
-std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos);
+// Inline: an import of a spreadsheet's file decodes every character of it twice.
+inline std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
+  if (pos >= s.size()) return std::nullopt;
+  const uint8_t b0 = static_cast<uint8_t>(s[pos]);
+  int extra;
+  char32_t cp;
+  char32_t min;
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1, cp = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2, cp = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;  // a stray continuation byte, or a lead that can only be overlong
+  }
+  if (s.size() - pos <= static_cast<size_t>(extra)) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t b = static_cast<uint8_t>(s[pos + k]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = cp << 6 | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  pos += extra + 1;
+  return cp;
+}
 
 }  // namespace text::sjis

@@ -71,6 +71,17 @@ std::string Fit(std::string_view text, int w) {
   return out;
 }
 
+std::string NameThenText(std::string_view name, std::string_view rest, int w) {
+  const size_t width = Width(w);
+  if (name.size() + rest.size() <= width) return std::string(name) + std::string(rest);
+  constexpr std::string_view kEllipsis = "\x81\x63";  // …
+  const int room = static_cast<int>(width) - static_cast<int>(kEllipsis.size() + rest.size());
+  std::string out(CutWhole(name, room));
+  out += kEllipsis;
+  out += CutWhole(rest, static_cast<int>(width - out.size()));
+  return out;
+}
+
 std::string UpperSjis(std::string_view text) {
   std::string out(text);
   // The trail of a double-byte character may be an ASCII letter (0x82 0x61 is a full-width

@@ -34,6 +34,10 @@ std::string Shorten(std::string_view text, int w);
 // The text cut (CutBytes) or blank-padded to exactly w bytes, without trimming. FitWhole
 // (whole_chars.h) is the same without half characters.
 std::string Fit(std::string_view text, int w);
+// name followed by rest, in at most w bytes: where both do not fit, name keeps the whole
+// characters of its start that leave room for "…" and the whole of rest, which says what
+// went wrong. A rest too long even for that is cut (CutWhole) after the "…".
+std::string NameThenText(std::string_view name, std::string_view rest, int w);
 // Upper-cases the single-byte ASCII letters, leaving both bytes of double-byte characters alone.
 std::string UpperSjis(std::string_view text);
 

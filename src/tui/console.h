@@ -18,6 +18,8 @@ struct DateTime {
 };
 // The date and time n seconds later (calendar arithmetic, no time zone).
 DateTime AddSeconds(const DateTime& t, long n);
+// A local time of the system's time zone (the clock's) in UTC; the hundredths are dropped.
+DateTime ToUtc(const DateTime& local);
 
 // Thrown by a console whose key source has ended (the script is used up, or the terminal
 // was told to stop by a signal). The program unwinds, closing the database cleanly.
@@ -79,6 +81,12 @@ class Console {
   void SetWarning(Warning w) { warning_ = std::move(w); }
   std::string WarnUntilKey(std::string_view text) { return warning_ ? warning_(text) : std::string(); }
 
+  // Whether the program has waited for a key (tui::WaitKey) since the console began: a
+  // question or notice of the start-up was answered, and keys typed after the answer are the
+  // user's next keys, not keys to throw away.
+  bool waited_for_key() const { return waited_for_key_; }
+  void NoteWaitForKey() { waited_for_key_ = true; }
+
   int cursor_row() const { return row_; }
   int cursor_col() const { return col_; }
   bool cursor_shown() const { return cursor_shown_; }
@@ -95,6 +103,7 @@ class Console {
   int cursor_first_ = 13, cursor_last_ = 15;
   uint8_t attr_ = kAttrWhite;
   int bg_ = 0;
+  bool waited_for_key_ = false;
   Warning warning_;
 };
 

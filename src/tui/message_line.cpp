@@ -54,6 +54,7 @@ int MessageBand(std::string_view mode, int fg, int bg) {
 }
 
 std::string WaitKey(Console& con) {
+  con.NoteWaitForKey();
   for (;;) {
     std::string k = con.PollKey();
     if (!k.empty()) return k;

@@ -92,7 +92,9 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   return t;
 }
 
-DateTime AddSeconds(const DateTime& t, long n) {
+namespace {
+
+tm Parts(const DateTime& t) {
   tm parts{};
   parts.tm_year = t.year - 1900;
   parts.tm_mon = t.month - 1;
@@ -100,11 +102,28 @@ DateTime AddSeconds(const DateTime& t, long n) {
   parts.tm_hour = t.hour;
   parts.tm_min = t.minute;
   parts.tm_sec = t.second;
-  time_t secs = timegm(&parts) + n;
+  return parts;
+}
+
+DateTime UtcOf(time_t secs, int centi) {
   tm out{};
   gmtime_r(&secs, &out);
-  return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour,
-          out.tm_min,         out.tm_sec,     t.centi};
+  return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec, centi};
+}
+
+}  // namespace
+
+DateTime AddSeconds(const DateTime& t, long n) {
+  tm parts = Parts(t);
+  return UtcOf(timegm(&parts) + n, t.centi);
+}
+
+DateTime ToUtc(const DateTime& local) {
+  tm parts = Parts(local);
+  parts.tm_isdst = -1;
+  const time_t secs = mktime(&parts);
+  if (secs == static_cast<time_t>(-1)) return {local.year, local.month, local.day, local.hour, local.minute, local.second, 0};
+  return UtcOf(secs, 0);
 }
 
 }  // namespace tui

@@ -54,7 +54,5 @@ class ScriptConsole : public Console {
 
 // "YYYY-MM-DD HH:MM:SS" -> DateTime; nullopt when malformed or not a real date.
 std::optional<DateTime> ParseDateTime(std::string_view text);
-// The date and time n seconds later (calendar arithmetic, no time zone).
-DateTime AddSeconds(const DateTime& t, long n);
 
 }  // namespace tui

@@ -168,6 +168,46 @@ class Writer {
     st_.row = s.row, st_.col = s.col, st_.attrs_known = s.attrs_known, st_.fg = s.fg, st_.bg = s.bg, st_.reverse = s.reverse;
   }
 
+  // The steps of Row. Whether cell c of the row shows other than it should.
+  bool Changed(int row, int c, const TermFrame& want) const { return !(st_.cells[At(row, c)] == want[At(row, c)]); }
+  // The first changed cell from c on; kCols when there is none.
+  int ChangedFrom(int row, int c, const TermFrame& want) const {
+    while (c < kCols && !Changed(row, c, want)) ++c;
+    return c;
+  }
+  // The start of the next run of changed cells after the one at c.
+  int NextRun(int row, int c, const TermFrame& want) const {
+    while (c < kCols && Changed(row, c, want)) ++c;
+    return ChangedFrom(row, c, want);
+  }
+  // A move gains no more cells than there are changed ones after its place.
+  bool WorthAShift(int row, int from, const TermFrame& want) const {
+    int changed = 0;
+    for (int c = from; c < kCols && changed < kMinShiftGain; ++c) changed += Changed(row, c, want);
+    return changed >= kMinShiftGain;
+  }
+  // A move starts at a whole character: at its left half when `at` is a right one.
+  int WholeCharacterAt(int row, int at, const TermFrame& want) const {
+    const bool right_half =
+        st_.cells[At(row, at)].kind == TermCell::kWideRight || want[At(row, at)].kind == TermCell::kWideRight;
+    return at > 0 && right_half ? at - 1 : at;
+  }
+  // A way of writing the row: its bytes and the state they leave.
+  struct Way {
+    std::string bytes;
+    RowState state;
+  };
+  // The row written from the state as it is, which is then put back.
+  Way WrittenAside(int row, const TermFrame& want);
+  struct ShiftTry;
+  // The moves at `at` most worth a try, the best first.
+  std::vector<ShiftTry> ShiftTriesAt(int row, int at, const TermFrame& want) const;
+  // Tries each move at `at` after the moves taken so far (shifts), writing the row after it.
+  // Each that writes the row in fewer bytes than best becomes best, and the last of them is
+  // taken: the state is left moved by it and shifts holds it. Returns where the taken move
+  // ends; nullopt, the state as it was, when none was shorter.
+  std::optional<int> TakeBestShift(int row, int at, const TermFrame& want, std::string& shifts, Way& best);
+
   // Whether the text of the row may move by `by` cells: right (cells inserted) when positive,
   // left (cells deleted) when negative. Only on a terminal as wide as the screen, where
   // nothing beyond the last column is pushed out of sight or pulled in; and not on the row of
@@ -320,71 +360,66 @@ void Writer::Scroll(const TermFrame& want) {
 }
 
 void Writer::Row(int row, const TermFrame& want) {
-  auto dirty = [&](int c) { return !(st_.cells[At(row, c)] == want[At(row, c)]); };
-  // The start of the next run of changed cells from c on.
-  auto next_run = [&](int c) {
-    while (c < kCols && dirty(c)) ++c;
-    while (c < kCols && !dirty(c)) ++c;
-    return c;
-  };
-  // A move gains no more cells than there are changed ones after its place.
-  auto worth_a_try = [&](int from) {
-    int changed = 0;
-    for (int c = from; c < kCols && changed < kMinShiftGain; ++c) changed += dirty(c);
-    return changed >= kMinShiftGain;
-  };
-  int at = 0;
-  while (at < kCols && !dirty(at)) ++at;
+  int at = ChangedFrom(row, 0, want);
   if (at == kCols) return;
-  if (!CanShift(row, 1) || !CanShift(row, -1) || !worth_a_try(at)) return WriteRow(row, want);
+  if (!CanShift(row, 1) || !CanShift(row, -1) || !WorthAShift(row, at, want)) return WriteRow(row, want);
   // Each way is written from the same state and the shortest kept: the row as it is, or with
   // its text moved sideways at the start of a run of changed cells (the text of one field, or
   // all after it), then at later runs again.
-  const RowState start = Save(row);
-  std::string best;
-  Writer(caps_, st_, best).WriteRow(row, want);
-  RowState best_state = Save(row);
-  Restore(row, start);
+  Way best = WrittenAside(row, want);
   std::string shifts;  // the moves taken so far, which st_ shows
-  for (int place = 0; place < kMaxShiftPlaces && at < kCols && worth_a_try(at); ++place) {
-    // A move starts at a whole character.
-    if (at > 0 && (st_.cells[At(row, at)].kind == TermCell::kWideRight || want[At(row, at)].kind == TermCell::kWideRight))
-      --at;
-    std::array<bool, kCols> shown;
-    for (int c = 0; c < kCols; ++c) shown[static_cast<size_t>(c)] = !dirty(c);
-    std::vector<ShiftTry> tries;
-    for (int by = -kMaxShift; by <= kMaxShift; ++by)
-      if (by != 0) AddShiftTries(row, want, at, by, shown, tries);
-    std::sort(tries.begin(), tries.end(), std::greater<>());
-    if (tries.size() > kMaxShiftTries) tries.resize(kMaxShiftTries);
-    const RowState before = Save(row);
-    std::optional<RowState> taken;
-    std::string taken_shifts;
-    int taken_end = 0;
-    for (const ShiftTry& t : tries) {
-      std::string bytes = shifts;
-      Writer w(caps_, st_, bytes);
-      if (w.Shift(row, at, t)) {
-        const RowState moved = Save(row);
-        const size_t moves = bytes.size();
-        w.WriteRow(row, want);
-        if (bytes.size() < best.size()) {
-          best = bytes, best_state = Save(row);
-          taken = moved, taken_shifts = bytes.substr(0, moves), taken_end = t.end;
-        }
-      }
-      Restore(row, before);
-    }
-    if (taken) {
-      Restore(row, *taken);
-      shifts = std::move(taken_shifts);
-      at = next_run(std::max(at, taken_end - 1));
-    } else {
-      at = next_run(at);
-    }
+  for (int place = 0; place < kMaxShiftPlaces && at < kCols && WorthAShift(row, at, want); ++place) {
+    at = WholeCharacterAt(row, at, want);
+    const std::optional<int> end = TakeBestShift(row, at, want, shifts, best);
+    at = NextRun(row, end ? std::max(at, *end - 1) : at, want);
   }
-  out_ += best;
-  Restore(row, best_state);
+  out_ += best.bytes;
+  Restore(row, best.state);
+}
+
+Writer::Way Writer::WrittenAside(int row, const TermFrame& want) {
+  const RowState start = Save(row);
+  Way way;
+  Writer(caps_, st_, way.bytes).WriteRow(row, want);
+  way.state = Save(row);
+  Restore(row, start);
+  return way;
+}
+
+std::vector<Writer::ShiftTry> Writer::ShiftTriesAt(int row, int at, const TermFrame& want) const {
+  std::array<bool, kCols> shown;
+  for (int c = 0; c < kCols; ++c) shown[static_cast<size_t>(c)] = !Changed(row, c, want);
+  std::vector<ShiftTry> tries;
+  for (int by = -kMaxShift; by <= kMaxShift; ++by)
+    if (by != 0) AddShiftTries(row, want, at, by, shown, tries);
+  std::sort(tries.begin(), tries.end(), std::greater<>());
+  if (tries.size() > kMaxShiftTries) tries.resize(kMaxShiftTries);
+  return tries;
+}
+
+std::optional<int> Writer::TakeBestShift(int row, int at, const TermFrame& want, std::string& shifts, Way& best) {
+  const RowState before = Save(row);
+  std::optional<RowState> taken;
+  std::string taken_shifts;
+  int taken_end = 0;
+  for (const ShiftTry& t : ShiftTriesAt(row, at, want)) {
+    std::string bytes = shifts;
+    Writer w(caps_, st_, bytes);
+    if (w.Shift(row, at, t)) {
+      const RowState moved = Save(row);
+      const size_t moves = bytes.size();
+      w.WriteRow(row, want);
+      if (bytes.size() < best.bytes.size()) {
+        best = {bytes, Save(row)};
+        taken = moved, taken_shifts = bytes.substr(0, moves), taken_end = t.end;
+      }
+    }
+    Restore(row, before);
+  }
+  if (!taken) return std::nullopt;
+  Restore(row, *taken);
+  shifts = std::move(taken_shifts);
+  return taken_end;
 }
 
 void Writer::WriteRow(int row, const TermFrame& want) {

@@ -13,15 +13,15 @@ namespace {
 
 using text::sjis::Sj;
 
-void Nothing(program::Program&) {}
+session::Outcome Nothing(session::Program&) { return session::Outcome::kDrawn; }
 
 TEST(KeyListRows, OneRowPerBindingAndLongTextsGoOnBelow) {
   // 37 full-width characters: more than the room beside the key column.
   const char8_t* long_help = u8"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七";
   const KeyBinding table[] = {
-      {"a", Held::kNone, Nothing, true, u8"Page Down", u8"次のページ"},
-      {"b", Held::kShift, Nothing, true, u8"Shift+Page Down", u8"先頭のページ"},
-      {"c", Held::kNone, Nothing, true, u8"x", long_help},
+      {"a", Held::kNone, Nothing, u8"Page Down", u8"次のページ"},
+      {"b", Held::kShift, Nothing, u8"Shift+Page Down", u8"先頭のページ"},
+      {"c", Held::kNone, Nothing, u8"x", long_help},
   };
   const std::vector<std::string> rows = KeyListRows(table);
   ASSERT_EQ(rows.size(), 4u);

@@ -19,7 +19,7 @@ TEST(KeyTable, ModifiersChooseTheirRowAndFallBackToThePlainOne) {
   const struct {
     std::string key;
     bool shift, grph;
-    void (*command)(program::Program&);  // nullptr: no binding
+    session::Command command;  // nullptr: no binding
   } cases[] = {
       {key::Special(key::kRollUp), false, false, browse::NextPage},
       {key::Special(key::kRollUp), true, false, browse::FirstPage},

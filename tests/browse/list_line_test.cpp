@@ -90,11 +90,38 @@ TEST(FormatClock, RoundsTheSecondsFromTheHundredths) {
 }
 
 // The widths come from the argument, not from the record's columns.
+// Counts of more than four digits (a ledger another program filled) are shown whole; the file
+// name gives up places for them, never the clock or a count.
+TEST(StatusLine, CountsAreShownWholeAndTheNameMakesRoom) {
+  const std::pair<std::string, std::string> clock = {"2026-12-20", "10:00:00"};
+  const std::string name30(30, 'N');
+  struct Case {
+    int listed, records;
+    std::string file, counts;
+    size_t name_kept;
+  } const cases[] = {
+      {0, 0, name30, "[   0/   0]", 30},
+      {9999, 9999, name30, "[9999/9999]", 30},
+      {9999, 10000, name30, "[9999/10000]", 29},
+      {9999, 32767, name30, "[9999/32767]", 29},
+      {10000, 32767, name30, "[10000/32767]", 28},
+      {12, 345, "MIZORAN.MIZ", "[  12/ 345]", 11},
+      // A cut through a double-byte character leaves the character out.
+      {9999, 10000, std::string(28, 'N') + "\x96\xA1", "[9999/10000]", 28},
+  };
+  for (const Case& c : cases) {
+    const std::string line = StatusLine(clock, c.file, c.listed, c.records);
+    EXPECT_LE(line.size(), 80u) << c.counts;
+    EXPECT_EQ(line, "[Date:2026-12-20 10:00:00]  DataFile:" + c.file.substr(0, c.name_kept) + " " + c.counts + " ")
+        << c.counts;
+  }
+}
+
 TEST(DetailOf, NoDishGivesBlankFieldsOfTheWidthsAsked) {
-  program::FieldWidths w;
+  session::FieldWidths w;
   w.name = 5, w.janru = 6, w.hizuke = 7, w.book = 8, w.page = 2, w.jikan = 1, w.cal = 3, w.zairyou = 9,
   w.memo = 11;
-  const program::DetailFields c = DetailOf(nullptr, w);
+  const session::DetailFields c = DetailOf(nullptr, w);
   const std::vector<std::pair<std::string, int>> fields = {
       {c.name, 5}, {c.janru, 6}, {c.hizuke, 7}, {c.book, 8}, {c.page, 2}, {c.jikan, 1},
       {c.cal, 3},  {c.zairyou[0], 9}, {c.zairyou[5], 9}, {c.memo, 11}};
@@ -106,7 +133,7 @@ TEST(DetailOf, NumbersRightAlignedInTheirWidths) {
   store::Dish d = MakeDish(3, "n", "j", "b", -5, 12345, 0, "260101");
   d.SetIngredient(2, "egg");
   d.SetIngredient(6, "salt");
-  const program::DetailFields c = DetailOf(&d);
+  const session::DetailFields c = DetailOf(&d);
   EXPECT_EQ(c.page, "  -5");
   EXPECT_EQ(c.jikan, "345");
   EXPECT_EQ(c.cal, "   0");

@@ -35,7 +35,7 @@ class ListScreenTest : public ::testing::Test {
 
   std::ostringstream out_;
   tui::ScriptConsole con_{{}, std::nullopt, false, out_};
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 // 0x96 is the lead byte of 味 and the bar graphic; followed by "]" (a trail byte) it would
@@ -67,7 +67,7 @@ TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
   tui::ScriptConsole con(std::move(steps), std::nullopt, false, out);
   con.Init();
   con.StartInput();
-  program::Program p(con);
+  session::Program p(con);
   p.palette.Set("COLOR");
   const std::string path = dir.File("MIZORAN.MIZ");
   store::DishTable::Create(path);
@@ -91,7 +91,7 @@ TEST(ListCursorKey, MovesTheListAndKeepsTheFieldsBeingEdited) {
   for (const Step& s : steps_wanted) {
     if (s.shift) con.PollKey();  // the next scripted key holds SHIFT until the poll after it
     EXPECT_EQ(HandleListCursorKey(p, s.letter), s.handled) << s.letter;
-    EXPECT_EQ(p.list.position(), (program::ListPosition{s.page_top, s.row})) << s.letter;
+    EXPECT_EQ(p.list.position(), (session::ListPosition{s.page_top, s.row})) << s.letter;
     EXPECT_EQ(con.screen().RowText(19), detail) << s.letter;
     EXPECT_EQ(p.detail.name, text::FitWhole("being edited", p.widths.name)) << s.letter;
   }

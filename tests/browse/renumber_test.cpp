@@ -50,7 +50,7 @@ class RenumberTest : public ::testing::Test {
   std::string path_ = dir_.File("MIZORAN.MIZ");
   std::ostringstream out_;
   tui::ScriptConsole con_{{}, std::nullopt, false, out_};
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
@@ -67,7 +67,7 @@ TEST_F(RenumberTest, NumbersEveryDishInNameGenreBookPageOrder) {
   std::vector<int> listed;
   ASSERT_TRUE(CollectDishes(*p_.table, p_.conditions, listed, 9999));
   ASSERT_EQ(listed, (std::vector<int>{10, 20, 30, 60, 70}));
-  p_.list = program::ListCursor(listed, {1, 3});
+  p_.list = session::ListCursor(listed, {1, 3});
 
   browse::SortAndRenumber(p_);
 

@@ -2,6 +2,8 @@
 // the dishes read, and the refusals that keep the table whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,7 +76,8 @@ TEST(CsvImport, NumbersAfterTheHighestAndShowsTheLastEntry) {
   f.Dishes({MakeDish(3, "冷奴"), MakeDish(57, "豚汁")});
   f.dir().Write("MIZORAN.CSV", Sjis("肉じゃが,和食,家庭料理の基本,24,40,450,261201,じゃがいも,,,,,,甘め\r\n"
                                     "親子丼,丼もの,,8,20,650,,鶏肉,卵,,,,,\r\n"));
-  Result run = f.Script(kImport + "<SNAP> <RET> <SNAP>");
+  // ESC: the genres and the book stay out of their lists.
+  Result run = f.Script(kImport + "<SNAP> <RET> <ESC> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.snaps[0].Row(1), std::string(35, ' ') + "ＣＳＶ入力");
   EXPECT_EQ(run.snaps[0].Row(24), std::string(22, ' ') + "入力するファイル名を入力してください.");
@@ -92,7 +95,7 @@ TEST(CsvImport, SixtyDishesGoOutAsTheyCameIn) {
   const std::string sample = SampleCsv();
   ASSERT_FALSE(sample.empty());
   f.dir().Write("SAMPLE.CSV", sample);
-  Result run = f.Script(kImport + "<CLR> \"SAMPLE.CSV\" <RET> " + kExport + "<CLR> \"BACK.CSV\" <RET> <SNAP>");
+  Result run = f.Script(kImport + "<CLR> \"SAMPLE.CSV\" <RET> <ESC> " + kExport + "<CLR> \"BACK.CSV\" <RET> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(f.dir().Read("BACK.CSV") == sample);
   EXPECT_NE(run.snaps[0].Row(16).find("[  60/  60]"), std::string::npos) << run.snaps[0].Row(16);
@@ -103,7 +106,7 @@ TEST(CsvImport, QuotedItemsAndTextsCutToTheirColumns) {
   f.dir().Write("IN.CSV", Sjis("\"煮物, 炊き合わせ\"は捨てる,  和食,"
                                "とても長い名前の料理の本をここに書いておく本,1.5,2.5,-0.5,930512,"
                                "\"a,b\",c,,,,,\"" + std::string(75, 'm') + "\"\r\n"));
-  Result run = f.Script(kImport + "<CLR> \"IN.CSV\" <RET> <SNAP>");
+  Result run = f.Script(kImport + "<CLR> \"IN.CSV\" <RET> <ESC> <SNAP>");
   ASSERT_EQ(run.status, 0) << run.err;
   const Snapshot& s = run.snaps[0];
   EXPECT_EQ(s.Row(19), " 献立[煮物, 炊き合わせ" + std::string(14, ' ') + "] ｼﾞｬﾝﾙ[和食" + std::string(16, ' ') +
@@ -132,6 +135,60 @@ TEST(CsvImport, FaultyFileOrOneThatWouldPassTheLimitImportsNothing) {
             std::string::npos)
       << run.snaps[1].Row(24);
   EXPECT_NE(run.snaps[2].Row(16).find("[9998/9998]"), std::string::npos) << run.snaps[2].Row(16);
+}
+
+// A new user's first evening: the household's sheet saved as CSV (the spreadsheet sample:
+// UTF-8 after a byte-order mark, a header, dates like 2026/12/01, one 材料 column) goes in,
+// its genres, books and ingredients fill the lists, Z offers the ingredients and F5 orders the
+// dishes by when they were last cooked.
+TEST(CsvImport, TheHouseholdsSpreadsheetFillsTheListsAndTheHistory) {
+  Folder f;
+  std::ifstream in(std::string(BANSAN_SOURCE_DIR) + "/samples/KONDATE.CSV", std::ios::binary);
+  std::ostringstream sample;
+  sample << in.rdbuf();
+  f.dir().Write("KONDATE.CSV", sample.str());
+  Result run = f.Script(kImport + "<CLR> \"KONDATE.CSV\" <RET> <SNAP> <RET> \"Z\" <SNAP> <RET> <SNAP> \"a\" <F5> <SNAP>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.snaps[0].Row(24), "  新しいジャンル 8, ブック 8, 材料 58 を一覧に加えますか. RET:はい ESC:いいえ");
+  EXPECT_NE(run.snaps[1].Row(5).find("│鶏もも肉"), std::string::npos) << run.snaps[1].Row(5);
+  EXPECT_NE(run.snaps[2].Row(16).find("[   5/  24]"), std::string::npos) << run.snaps[2].Row(16);
+  EXPECT_TRUE(StartsWith(run.snaps[2].Row(3), "    1. 鶏の照り焼き ")) << run.snaps[2].Row(3);
+  const Snapshot& oldest = run.snaps[3];
+  EXPECT_NE(oldest.Row(1).find("ご無沙汰順"), std::string::npos) << oldest.Row(1);
+  EXPECT_TRUE(StartsWith(oldest.Row(3), "   17. ざるそば ")) << oldest.Row(3);
+  EXPECT_TRUE(oldest.Row(3).ends_with("260810")) << oldest.Row(3);
+  EXPECT_TRUE(StartsWith(oldest.Row(4), "   24. 白玉だんご ")) << oldest.Row(4);
+  EXPECT_EQ(Sjis("鶏もも肉") + std::string(12, ' ') + "\r\n", f.dir().Read("MIZORAN.ZAI").substr(0, 22));
+}
+
+// After a refused file its name is offered again; "~/" is the home folder.
+TEST(CsvImport, ARefusedNameIsOfferedAgainAndTildeIsTheHomeFolder) {
+  Folder f;
+  std::filesystem::create_directories(f.dir().File("Downloads"));
+  f.dir().Write("Downloads/kondate.csv", "a,,,1,2,3,,,,,,,,,x\r\n");
+  const char* saved = std::getenv("HOME");
+  const std::string old_home = saved != nullptr ? saved : "";
+  ::setenv("HOME", f.path().c_str(), 1);
+  Result refused = f.Script(kImport + "<CLR> \"~/Downloads/kondate.csv\" <RET> <SNAP> <RET> " + kImport +
+                            "<SNAP> <ESC> " + kImport + "<SNAP>");
+  f.dir().Write("Downloads/kondate.csv", "a,,,1,2,3,,,,,,,,x\r\n");
+  Result mended = f.Script(kImport + "<CLR> \"~/Downloads/kondate.csv\" <RET> " + kImport + "<SNAP> <ESC>");
+  if (saved != nullptr) {
+    ::setenv("HOME", old_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  ASSERT_EQ(refused.status, 0) << refused.err;
+  EXPECT_NE(refused.snaps[0].Row(24).find("1件目(1行目)の項目が 15 個あります(14 個まで). 何も入力しません."),
+            std::string::npos)
+      << refused.snaps[0].Row(24);
+  // Offered again (the field shows its first twelve places), also after ESC.
+  EXPECT_EQ(refused.snaps[1].Row(10).substr(28), "█ ~/Downloads/        █") << refused.snaps[1].Row(10);
+  EXPECT_EQ(refused.snaps[2].Row(10).substr(28), "█ ~/Downloads/        █") << refused.snaps[2].Row(10);
+  // Once a file went in, the usual name again.
+  ASSERT_EQ(mended.status, 0) << mended.err;
+  EXPECT_EQ(mended.snaps[0].Row(10).substr(28), "█ MIZORAN.CSV         █") << mended.snaps[0].Row(10);
+  EXPECT_NE(mended.Final().Row(16).find("[   1/   1]"), std::string::npos) << mended.Final().Row(16);
 }
 
 }  // namespace

@@ -144,8 +144,10 @@ TEST(Find, NothingFoundSaysSoOnRow24AndChangesNothingElse) {
     EXPECT_EQ(s.Row(24), nothing) << keys;
     ExpectSameScreen(WithRow24(s, nothing), WithRow24(untouched, nothing), keys);
   }
-  // ESC looks for nothing, so n neither.
-  for (const char* keys : {R"("/豆腐" <ESC>)", R"("/豆腐" <ESC> "n")", R"("n")", R"("N")"})
+  // The next key ends the notice whatever it does: nothing, or a menu closed at once or after
+  // an entry ran. ESC looks for nothing, so n neither.
+  for (const char* keys : {R"("/xyz" <RET> "q")", R"("/xyz" <RET> <F2> <ESC>)", R"("/xyz" <RET> <F2> <RET> <ESC>)",
+                           R"("/豆腐" <ESC>)", R"("/豆腐" <ESC> "n")", R"("n")", R"("N")"})
     ExpectSameScreen(Whole(ScreenAfter(f, keys)), Whole(untouched), keys);
 }
 

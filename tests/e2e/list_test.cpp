@@ -226,13 +226,17 @@ TEST(SortAndRenumber, EmptyTableOnlyRedraws) {
 TEST(DishList, MoreDishesThanTheListHoldsStopAtTheLimit) {
   Folder f;
   std::vector<store::Dish> many;
-  for (int i = 1; i <= 10000; ++i) many.push_back(MakeDish(i, "x"));
+  for (int i = 1; i <= 10000; ++i) many.push_back(MakeDish(i, "x" + std::to_string(i)));
   f.Dishes(many);
-  Result run = f.Script("<SNAP> <RET> <SNAP>");
+  // The keys after the notice's RET act, in script mode as in a terminal.
+  Result run = f.Script("<SNAP> <RET> <DOWN> <SNAP>");
   EXPECT_NE(run.snaps[0].Row(25).find("[RET:確認] 表示できるのは 9999 件までです."), std::string::npos)
       << run.snaps[0].Row(25);
-  // Counts keep their last four digits: 10000 dishes show as 0000.
-  EXPECT_NE(run.snaps[1].Row(16).find("[9999/0000]"), std::string::npos) << run.snaps[1].Row(16);
+  ASSERT_EQ(run.snaps.size(), 3u);
+  EXPECT_TRUE(run.snaps[1].header.starts_with("=== snap 2")) << run.snaps[1].header;
+  EXPECT_TRUE(run.snaps[1].Row(19).starts_with(" 献立[x2 ")) << run.snaps[1].Row(19);
+  // The counts whole, the file name as it was: 9999 of the 10000 dishes are listed.
+  EXPECT_NE(run.snaps[1].Row(16).find("DataFile:MIZORAN.MIZ [9999/10000]"), std::string::npos) << run.snaps[1].Row(16);
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ TEST(StartUp, RefusesAFileThatIsNotADishDatabase) {
 TEST(StartUp, UnlistedKeysDoNothing) {
   Folder f;
   f.Dishes({MakeDish(1, "肉じゃが")});
-  Result run = f.Script("<SNAP> \"A\" \"x\" <F9> <TAB> <SNAP>");
+  Result run = f.Script("<SNAP> \"A\" \"x\" <F10> <TAB> <SNAP>");
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(run.snaps.size(), 3u);  // both snapshots and the final one: nothing ended the run
   EXPECT_NE(run.snaps[0].Row(3).find("肉じゃが"), std::string::npos) << "the list screen is up";

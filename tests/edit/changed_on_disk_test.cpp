@@ -8,8 +8,8 @@
 
 #include "edit/maintenance.h"
 #include "edit/master_select.h"
+#include "support/key_console.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
 #include "tui/window.h"
 
 namespace edit {
@@ -53,7 +53,7 @@ class ChangedOnDisk : public ::testing::Test {
 
   testing_support::TempDir dir_{true};
   WriterConsole con_;
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 std::string G(std::u8string_view utf8) {

@@ -113,5 +113,34 @@ TEST(RegisterIngredientsInList, Cases) {
   }
 }
 
+// What an import brought: appended at the end in the order given, each once, while the list
+// has room; the rest counted.
+TEST(AppendMissing, Cases) {
+  struct Case {
+    const char* name;
+    Entries before;
+    size_t capacity;
+    Entries texts;
+    Entries after;
+    int no_room;
+  };
+  const Entries ab = {G("A"), G("B")};
+  const Case cases[] = {
+      {"new ones at the end, in their order", ab, 300, {G("D"), G("C")}, {G("A"), G("B"), G("D"), G("C")}, 0},
+      {"known ones left out", ab, 300, {G("B"), G("C"), G("A")}, {G("A"), G("B"), G("C")}, 0},
+      {"each once", ab, 300, {G("C"), G("C")}, {G("A"), G("B"), G("C")}, 0},
+      {"into an empty list", {}, 300, {G("A")}, {G("A")}, 0},
+      {"up to the capacity", ab, 3, {G("C"), G("D"), G("E")}, {G("A"), G("B"), G("C")}, 2},
+      {"a full list takes none", ab, 2, {G("C"), G("A")}, ab, 1},
+      {"an unpadded line is another text", {"A"}, 300, {G("A")}, {"A", G("A")}, 0},
+  };
+  for (const Case& c : cases) {
+    Entries e = c.before;
+    EXPECT_EQ(MissingEntries(e, c.texts).size() - static_cast<size_t>(c.no_room), c.after.size() - e.size()) << c.name;
+    EXPECT_EQ(AppendMissing(e, c.capacity, c.texts), c.no_room) << c.name;
+    EXPECT_EQ(e, c.after) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace edit

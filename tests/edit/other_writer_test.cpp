@@ -3,8 +3,6 @@
 // vanished rebuilds the list instead of ending the run.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +16,9 @@
 #include "edit/entry_form.h"
 #include "edit/last_cooked.h"
 #include "support/dish_fixture.h"
+#include "support/key_console.h"
+#include "support/other_writer.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
 #include "tui/window.h"
 
 namespace edit {
@@ -29,93 +28,29 @@ using tui::J;
 namespace key = tui::key;
 
 const std::string kRet = key::kRet;
-// Never a key of these commands: where it stands in the keys, the other program writes.
-const std::string kOtherWrites = key::Special(key::kF1 + 9);
-
-class OtherWriterConsole : public tui::KeyConsole {
- public:
-  std::function<void()> other;
-  std::string PollKey() override {
-    std::string k = KeyConsole::PollKey();
-    if (k != kOtherWrites) return k;
-    other();
-    return "";
-  }
-  // Whether row 24 showed the text at some poll.
-  bool Showed(const std::string& sjis) const {
-    for (const Seen& s : seen())
-      if (tui::Cells(s.screen, 24, 1, 80).find(sjis) != std::string::npos) return true;
-    return false;
-  }
-};
+using testing_support::kOtherWrites;
 
 // Each row by its row id: "NUMBER name date".
 using Rows = std::map<long long, std::string>;
 
 // Dishes A, B and C numbered 1, 2, 3 (row ids 1, 2, 3), listed, the cursor on A.
-class Ledger {
+class Ledger : public testing_support::OtherWriterLedger {
  public:
   Ledger() {
-    config::ApplyDefaults(p.settings);
-    p.palette.Set("COLOR");
-    p.windows.SetColours(tui::WindowColoursFor(p.palette));
-    store::DishTable::Create(path_);
-    p.table = std::make_unique<store::DishTable>(path_);
-    for (int i = 1; i <= 3; ++i) p.table->Insert(testing_support::RawDish(i, std::string(1, char('A' + i - 1))));
-    p.record_count = 3;
-    browse::BuildDishList(p, 24);
-    browse::DrawListRows(p);
-    sqlite3_open(path_.c_str(), &other_);
     // A and B have a history, both are marked, A is on a day of the plan: whatever a write
     // to the wrong dish would add or take away beside MN shows.
     OtherWrites("INSERT INTO COOKED VALUES (1, '1991-01-11'), (2, '1992-02-12');"
                 "INSERT INTO MARKED VALUES (1), (2); INSERT INTO PLAN VALUES ('2000-01-02', 1)");
   }
-  ~Ledger() { sqlite3_close(other_); }
-
-  void OtherWrites(const std::string& sql) {
-    ASSERT_EQ(sqlite3_exec(other_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  }
   Rows Read() {
     Rows rows;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(other_,
-                       "SELECT rowid, NUMBER || ' ' || rtrim(CAST(MIZORAN AS TEXT)) || ' ' || "
-                       "CAST(HIZUKE AS TEXT) FROM MN",
-                       -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-      rows[sqlite3_column_int64(s, 0)] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    sqlite3_finalize(s);
+    for (const std::string& r : OtherReads("SELECT rowid || ' ' || NUMBER || ' ' || rtrim(CAST(MIZORAN AS TEXT)) || "
+                                           "' ' || CAST(HIZUKE AS TEXT) FROM MN")) {
+      const size_t space = r.find(' ');
+      rows[std::stoll(r.substr(0, space))] = r.substr(space + 1);
+    }
     return rows;
   }
-  // Every row of the tables beside MN, as "TABLE column column".
-  std::vector<std::string> Sides() {
-    std::vector<std::string> rows;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(other_,
-                       "SELECT 'COOKED ' || NUMBER || ' ' || DAY FROM COOKED UNION ALL "
-                       "SELECT 'MARKED ' || NUMBER FROM MARKED UNION ALL "
-                       "SELECT 'PLAN ' || DAY || ' ' || NUMBER FROM PLAN ORDER BY 1",
-                       -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW) rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    return rows;
-  }
-  long long Count(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(other_, sql.c_str(), -1, &s, nullptr);
-    const long long n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    return n;
-  }
-
-  testing_support::TempDir dir{true};  // the master lists are read from the current folder
-  OtherWriterConsole con;
-  program::Program p{con};
-
- private:
-  std::string path_ = dir.File("MIZORAN.MIZ");
-  sqlite3* other_ = nullptr;
 };
 
 std::vector<tui::KeyConsole::Key> Keys(const std::vector<std::string>& keys) {
@@ -129,7 +64,7 @@ TEST(OtherWriter, ModifyDateAndDeleteWriteTheRowTheyReadOrNothing) {
     const char* what;
     std::vector<std::string> keys;  // the other program writes at kOtherWrites; a last RET
                                     // acknowledges a refusal
-    std::function<void(program::Program&)> run;
+    std::function<void(session::Program&)> run;
     std::optional<std::string> row1_after;  // what a save leaves in row 1 (nullopt: deleted)
   };
   std::vector<std::string> modify = {key::Special(key::kClr), "X", kOtherWrites};
@@ -197,7 +132,7 @@ TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
   const std::string del = key::Special(key::kDel);
   struct Command {
     const char* what;
-    std::function<void(program::Program&)> run;
+    std::function<void(session::Program&)> run;
     std::vector<std::string> keys;  // a last RET acknowledges the refusal
     bool after_opening;             // the other program writes once the command has begun
   };
@@ -232,14 +167,17 @@ TEST(OtherWriter, EveryKeyActsOnTheDishShownOrOnNone) {
       const std::vector<std::string> sides = l.Sides();
       l.con.Type(Keys(c.keys));
       c.run(l.p);
-      if (!c.after_opening) EXPECT_EQ(l.Read(), rows);
+      if (!c.after_opening) {
+        EXPECT_EQ(l.Read(), rows);
+      }
       EXPECT_EQ(l.Sides(), sides);
       EXPECT_TRUE(l.con.Showed(change.message));
       EXPECT_FALSE(l.con.keys_left());
       // The list is built anew from the table, the cursor on a dish the table holds.
       EXPECT_EQ(l.p.list.count(), static_cast<int>(l.Read().size()));
-      ASSERT_TRUE(l.p.current);
-      EXPECT_EQ(l.p.current->dish.number, l.p.list.current_number());
+      l.p.table->FindByNumber(l.p.list.current_number());
+      ASSERT_FALSE(l.p.table->AtEnd());
+      EXPECT_EQ(l.p.table->Read().mizoran, l.p.detail.name);
     }
   }
 }

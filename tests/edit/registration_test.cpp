@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/key_console.h"
 #include "support/temp_dir.h"
-#include "tui/key_console.h"
 #include "tui/window.h"
 
 namespace edit {
@@ -51,7 +51,7 @@ class Registration : public ::testing::Test {
 
   testing_support::TempDir dir_{true};
   KeyConsole con_;
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 TEST_F(Registration, UnknownGenreIsAskedWithItsFieldHighlighted) {

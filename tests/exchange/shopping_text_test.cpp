@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/day_label.h"
 #include "text/sjis.h"
 
 namespace exchange {
@@ -39,6 +40,38 @@ TEST(ShoppingText, FileIsUtf8WithLfByteForByte) {
   EXPECT_EQ(ShoppingFile("2026-12-20", dishes, rows), std::string(want.begin(), want.end()));
   const std::u8string_view nothing_to_buy = u8"買い物 2026-12-20\n\n湯豆腐\n\n";
   EXPECT_EQ(ShoppingFile("2026-12-20", {dishes[2]}, {}), std::string(nothing_to_buy.begin(), nothing_to_buy.end()));
+}
+
+TEST(DayLabel, MonthAndDayWithTheirZerosAndTheWeekdaysKanji) {
+  EXPECT_EQ(DayLabel("2026-12-20"), S(u8"12/20(日)"));
+  EXPECT_EQ(DayLabel("2027-01-01"), S(u8"01/01(金)"));
+  EXPECT_EQ(DayLabel("2028-02-29"), S(u8"02/29(火)"));
+  EXPECT_EQ(DayLabel("2026-12-26"), S(u8"12/26(土)"));
+  EXPECT_EQ(DayLabel("2026/12/20"), std::string(9, ' '));
+}
+
+// The file's dish lines: those on a day of the week first, in the plan's order and each after its
+// day; then the others as tallied (by number). 鍋 is on a day but no longer marked: left out.
+TEST(ShoppingText, DishesOnDaysFirstInDayOrderThenTheOthers) {
+  auto dish = [](int number, std::u8string_view name) {
+    store::Dish d;
+    d.number = number;
+    d.mizoran = S(name);
+    d.Normalize();
+    return d;
+  };
+  store::ShoppingTally tally;
+  for (const store::Dish& d : {dish(3, u8"肉じゃが"), dish(5, u8"カレー"), dish(9, u8"サラダ"), dish(12, u8"湯豆腐")})
+    tally.Add(d);
+  const std::vector<store::PlannedDish> plan = {{"2026-12-20", {0, dish(12, u8"湯豆腐")}},
+                                                {"2026-12-22", {0, dish(5, u8"カレー")}},
+                                                {"2026-12-22", {0, dish(40, u8"鍋")}},
+                                                {"2027-01-01", {0, dish(3, u8"肉じゃが")}}};
+  EXPECT_EQ(ShoppingDishLines(tally, plan),
+            (std::vector<std::string>{S(u8"12/20(日) 湯豆腐"), S(u8"12/22(火) カレー"), S(u8"01/01(金) 肉じゃが"),
+                                      S(u8"サラダ")}));
+  EXPECT_EQ(ShoppingDishLines(tally, {}),
+            (std::vector<std::string>{S(u8"肉じゃが"), S(u8"カレー"), S(u8"サラダ"), S(u8"湯豆腐")}));
 }
 
 }  // namespace

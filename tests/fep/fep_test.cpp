@@ -94,7 +94,7 @@ class FepTest : public ::testing::Test {
   std::vector<tui::ScriptStep> steps_{{tui::ScriptStep::Kind::kSnap, "", 0},
                                       {tui::ScriptStep::Kind::kKey, "x", 0}};
   tui::ScriptConsole con_{steps_, std::nullopt, false, out_};
-  program::Program p_{con_};
+  session::Program p_{con_};
 };
 
 constexpr const char* kPreloadCall = "gsettings|get|org.freedesktop.ibus.general|preload-engines|";
@@ -192,7 +192,7 @@ TEST_F(FepTest, ToolThatDoesNotAnswerIsGivenUpForTheRun) {
     std::filesystem::remove(log);
     std::ostringstream out;
     tui::ScriptConsole con(steps_, std::nullopt, false, out);
-    program::Program p(con);
+    session::Program p(con);
     p.fep.limit = 300ms;
     p.settings.fep = c.fep;
     p.settings.alarm = "ON";

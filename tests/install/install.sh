@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs this build into a scratch DESTDIR under the prefix /usr, as a package does, and runs
 # what was installed there: bansan --version, and the script mode on a ledger started from the
-# installed samples by the installed new-ledger.
+# installed samples by the installed new-ledger; and the demo folder `make run` fills.
 # usage: install.sh BUILD-DIR SOURCE-DIR VERSION
 set -u
 build=$1 src=$2 version=$3
@@ -43,7 +43,7 @@ wanted=$(cd "$src/samples" && { ls; echo new-ledger; } | sort | tr '\n' ' ')
 # A first ledger from the samples, then the installed binary on it in the script mode.
 "$usr/share/bansan/new-ledger" "$tmp/recipes" >"$tmp/new-ledger.log" 2>&1 ||
   { cat "$tmp/new-ledger.log"; exit 1; }
-dishes=$(cat "$src"/samples/*.[cC][sS][vV] | grep -c '[^[:space:]]')
+dishes=$(grep -c '[^[:space:]]' "$src"/samples/MIZORAN.CSV)
 printf '<SNAP>\n' >"$tmp/keys"
 (cd "$tmp/recipes" && "$bansan" --script "$tmp/keys" --clock "2026-12-20 19:00:00") >"$tmp/screen" ||
   bad "bansan --script on the new ledger failed"
@@ -60,6 +60,15 @@ for f in "$src"/samples/MIZORAN.*; do
 done
 [ -e "$tmp/recipes/MIZORAN.CSV" ] && bad "new-ledger left its copy of the sample CSV behind"
 "$usr/share/bansan/new-ledger" "$tmp/recipes" >/dev/null 2>&1 && bad "new-ledger went on over a folder that exists"
+
+# The demo folder of `make run`, filled the same way by the built binary; its sample lists stay
+# as they were.
+sh "$src/tools/make-demo.sh" "$build/bansan" "$tmp/demo" >"$tmp/demo.log" 2>&1 ||
+  { cat "$tmp/demo.log"; bad "make-demo.sh could not fill the demo folder"; }
+[ -f "$tmp/demo/MIZORAN.MIZ" ] || bad "the demo folder has no MIZORAN.MIZ"
+for f in MIZORAN.JAN MIZORAN.BOO MIZORAN.ZAI; do
+  cmp -s "$src/samples/$f" "$tmp/demo/$f" || bad "the demo folder's $f is not the sample's"
+done
 
 # make uninstall takes out what the record names, and only that.
 make -s -C "$src" uninstall RECORD="$tmp/record" >"$tmp/uninstall.log" 2>&1 ||

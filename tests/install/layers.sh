@@ -15,6 +15,7 @@ trap 'exit 2' INT TERM HUP
 copy() {
   mkdir -p "$work/$1/tree" "$work/$1/build"
   cp -R "$src/src" "$work/$1/tree/src"
+  cp -R "$src/tests" "$work/$1/tree/tests"
   sed "s|$src/|$work/$1/tree/|g" "$build/compile_commands.json" > "$work/$1/build/compile_commands.json"
   cp "$build/layers.txt" "$work/$1/build/layers.txt"
 }
@@ -35,6 +36,9 @@ src/browse/bypass.h|#pragma once\n#include "browse/list_view.h"\n#include "edit/
 src/tui/detail/x.h|#pragma once\n#include "app/run.h"|src/tui/detail/x.h reaches src/app/run.h
 src/browse/bypass.cpp|#include "config/config.h"|layer browse includes config but does not link it
 layers.txt|s/^browse:/browse: fep/|layer browse links fep but includes nothing of it
+tests/store/bypass_test.cpp|#include "tui/screen.h"|tests/store/bypass_test.cpp reaches src/tui/screen.h: the tests of layer store
+tests/tui/bypass_test.cpp|#include "support/dish_fixture.h"|tests/tui/bypass_test.cpp reaches src/store/dish.h
+tests/text/bypass_test.cpp|#include "e2e/e2e.h"|tests/text/bypass_test.cpp includes tests/e2e/e2e.h, which is neither
 EOF
 
 n=0

@@ -18,13 +18,17 @@ deb=$1
 [ "$(dpkg-deb -f "$deb" Package)" = bansan ] || bad "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || bad "Version: $(dpkg-deb -f "$deb" Version), not $version"
 
-# Every library the packaged binary loads comes from a package it depends on.
+# Every library the packaged binary names (NEEDED) comes from a package it depends on; the
+# libraries those load in turn are their packages' own dependencies.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | sort -u)
 dpkg-deb -x "$deb" "$tmp/root"
 binary=$tmp/root/usr/bin/bansan
 [ -x "$binary" ] || { echo "no usr/bin/bansan in the package"; exit 1; }
-needed="libsqlite3-0 libncursesw6"
-for lib in $(ldd "$binary" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }'); do
+needed="libsqlite3-0 libncursesw6 libical3"
+direct=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for lib in $(ldd "$binary" | awk -v direct="$direct" '
+    BEGIN { n = split(direct, d, "\n"); for (i = 1; i <= n; ++i) named[d[i]] = 1 }
+    $2 == "=>" && $3 ~ /^\// && ($1 in named) { print $3 }'); do
   owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")" 2>/dev/null) || continue
   needed="$needed ${owner%%:*}"
 done

@@ -244,6 +244,60 @@ TEST_F(SideRowsTest, RenumberMovesEachTableWhateverTheOthersHeld) {
   }
 }
 
+// Many dishes, every one moving, two sharing a number, several days each: after renumbering,
+// every record's history, mark and plan day are the ones its number held before, wherever
+// the other tables' rows belonged (another program's rows under numbers no dish has).
+TEST_F(SideRowsTest, RenumberKeepsEveryDishsRowsOnItWhateverTheOthersHeld) {
+  // Each record's rows: its days, whether marked, its plan day; a later record of a shared
+  // number holds none.
+  const char* const kByRowid =
+      "SELECT CASE WHEN rowid = (SELECT min(rowid) FROM MN AS f WHERE f.NUMBER = MN.NUMBER) THEN "
+      "ifnull((SELECT group_concat(DAY) FROM (SELECT DAY FROM COOKED c WHERE c.NUMBER = MN.NUMBER ORDER BY DAY)), '') "
+      "|| ' ' || EXISTS (SELECT 1 FROM MARKED k WHERE k.NUMBER = MN.NUMBER) "
+      "|| ' ' || ifnull((SELECT DAY FROM PLAN p WHERE p.NUMBER = MN.NUMBER), '-') ELSE ' 0 -' END FROM MN ORDER BY rowid";
+  struct Case {
+    const char* what;
+    const char* stale;  // rows under numbers no dish holds
+  } const cases[] = {
+      {"nothing stale", ""},
+      {"every mark stale", "INSERT INTO MARKED VALUES (900), (901), (902);"},
+      {"the history stale as well", "INSERT INTO MARKED VALUES (900); INSERT INTO COOKED VALUES (900, '2026-01-01');"},
+      {"a plan stale", "INSERT INTO PLAN VALUES ('2026-12-30', 900);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("MIZORAN.MIZ");
+    DishTable::Create(path);
+    DishTable t(path);
+    constexpr int kDishes = 300;
+    {
+      DishTable::Transaction work(t);
+      // Numbers rising, names falling: every number changes. Dish 7 comes twice.
+      for (int i = 1; i <= kDishes; ++i) t.Insert(RawDish(i, "dish " + std::to_string(1000 - i)));
+      t.Insert(RawDish(7, "dish 0000"));
+      work.Commit();
+    }
+    // Dish i cooked on i % 5 days, every third marked, every seventh planned; MARKED holds
+    // only stale rows where the case says so.
+    const bool marks_stale = std::string(c.stale).find("MARKED") != std::string::npos;
+    RunSql(path,
+           std::string("BEGIN; WITH RECURSIVE d(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM d WHERE k < 4) "
+                       "INSERT INTO COOKED SELECT NUMBER, date('2020-01-01', '+' || (NUMBER * 11 + k) || ' days') "
+                       "FROM MN, d WHERE k <= NUMBER % 5 AND rowid = NUMBER;") +
+               (marks_stale ? "" : "INSERT INTO MARKED SELECT NUMBER FROM MN WHERE NUMBER % 3 = 0 AND rowid = NUMBER;") +
+               "INSERT INTO PLAN SELECT date('2026-01-01', '+' || NUMBER || ' days'), NUMBER FROM MN "
+               "WHERE NUMBER % 7 = 0 AND rowid = NUMBER;" + c.stale + "COMMIT;");
+    const std::vector<std::string> before = Rows(path, kByRowid);
+    // Every record but dish 151, which keeps its place.
+    EXPECT_EQ(Renumber(t), kDishes);
+    EXPECT_EQ(Rows(path, kByRowid), before);
+    for (const char* table : {"COOKED", "MARKED", "PLAN"})
+      EXPECT_EQ(Rows(path, std::string("SELECT count(*) FROM ") + table + " WHERE NUMBER NOT IN (SELECT NUMBER FROM MN)"),
+                std::vector<std::string>{"0"}) << table;
+  }
+}
+
 TEST_F(SideRowsTest, ForgettingADishOrStaleNumbersKeepsRowsOfDishesThatRemain) {
   DishTable t(path_);
   t.Insert(RawDish(1, "a"));

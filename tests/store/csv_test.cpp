@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/csv_table.h"
+#include "store/csv_table_test.h"
 #include "store/dish_table.h"
 #include "support/dish_fixture.h"
 #include "support/temp_dir.h"
@@ -25,20 +26,25 @@ using Views = std::vector<std::string_view>;
 // 表 and ソ end in the byte 5C; a comma or quote beside them must still count.
 const std::string kHyou = "\x95\x5C", kSo = "\x83\x5C";
 
-// The items of a line as the import takes them: none from a line whose items are all blank.
-Items ReadItems(std::string_view line) {
-  Items items;
-  if (csv::AllItemsBlank(line)) return items;
-  csv::Item item;
+// The records of a text as the import reads them: each a list of item values; an item whose
+// quote never closes ends its record with "<unclosed>" after its text.
+std::vector<Items> ReadRecords(std::string_view text) {
+  std::vector<Items> records;
+  csv::RecordReader reader(text);
   std::string buffer;
-  for (size_t pos = 0; pos != std::string_view::npos;) {
-    pos = csv::ReadItem(line, pos, item);
-    items.emplace_back(csv::ItemValue(item, buffer));
+  while (reader.NextRecord()) {
+    Items items;
+    csv::Item item;
+    while (reader.NextItem(item)) {
+      items.emplace_back(csv::ItemValue(item, buffer));
+      if (item.unclosed) items.emplace_back("<unclosed>");
+    }
+    records.push_back(items);
   }
-  return items;
+  return records;
 }
 
-TEST(CsvReadItemTest, ReadsItemsAsCommaSeparatedInput) {
+TEST(CsvRecordReaderTest, ReadsItemsAsCommaSeparatedInput) {
   struct Case {
     const char* name;
     std::string line;
@@ -49,31 +55,55 @@ TEST(CsvReadItemTest, ReadsItemsAsCommaSeparatedInput) {
       {"blanks before an item are skipped, after it kept", "  a , b", {"a ", "b"}},
       {"empty items", "a,,b", {"a", "", "b"}},
       {"a final comma gives an empty item", "a,b,", {"a", "b", ""}},
-      {"blank line gives none", "   ", {}},
-      {"empty line gives none", "", {}},
-      {"only commas give none", ",,,,,,,,,,,,,", {}},
-      {"only blank items give none", " , \"\" ,\"  \",", {}},
-      {"one text among blank items", ",,x,", {"", "", "x", ""}},
+      {"blank line", "   ", {""}},
       {"quoted item holds commas", "\"a,b\",c", {"a,b", "c"}},
       {"blanks before a quoted item", "x,  \"a,b\"", {"x", "a,b"}},
       {"doubled quotes stand for one", "\"say \"\"hi\"\", ok\",x", {"say \"hi\", ok", "x"}},
       {"only a doubled quote", "\"\"\"\",x", {"\"", "x"}},
       {"a doubled quote first", "\"\"\"a\",x", {"\"a", "x"}},
-      {"doubled quote before an unclosed end", "\"a\"\"", {"a\""}},
       // Files of the old system, which never doubled a quote, read as they always did.
       {"text after the closing quote is dropped", "\"ab\"cd,e", {"ab", "e"}},
       {"dropped text may hold quotes", "\"ab\"c\"d,e", {"ab", "e"}},
-      {"unclosed quote runs to the line end", "\"ab,cd", {"ab,cd"}},
       {"quote inside an unquoted item is text", "a\"b,c", {"a\"b", "c"}},
       {"doubled quote inside an unquoted item is text", "a\"\"b,c", {"a\"\"b", "c"}},
       {"empty quoted item", "\"\",x", {"", "x"}},
+      {"unclosed quote runs to the end", "\"ab,cd", {"ab,cd", "<unclosed>"}},
+      {"doubled quote before an unclosed end", "\"a\"\"", {"a\"", "<unclosed>"}},
       {"trail byte 5C before a comma", kHyou + "," + kSo, {kHyou, kSo}},
       {"trail byte 5C inside quotes", "\"" + kSo + "\"," + kHyou + "\"", {kSo, kHyou + "\""}},
       {"trail byte 5C before a doubled quote", "\"" + kSo + "\"\"\",x", {kSo + "\"", "x"}},
       {"lone lead byte before a comma", "\x81,b", {"\x81", "b"}},
       {"lone lead byte before a closing quote", "\"\x81\",b", {"\x81", "b"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadItems(c.line), c.items) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ReadRecords(c.line), std::vector<Items>{c.items}) << c.name;
+}
+
+// A line end ends a record unless it stands inside quotes, where it is a blank of the text
+// and the line count goes on.
+TEST(CsvRecordReaderTest, OneRecordALineAndLineEndsInsideQuotes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Items> records;
+  };
+  const Case cases[] = {
+      {"CR LF, LF and CR each end a line", "a,b\r\nc\nd\re", {{"a", "b"}, {"c"}, {"d"}, {"e"}}},
+      {"a final line end makes no record", "a\r\n", {{"a"}}},
+      {"an empty line is a record of an empty item", "a\r\n\r\nb", {{"a"}, {""}, {"b"}}},
+      {"a line end inside quotes is a blank", "\"one\r\ntwo\nthree\rfour\",x\r\ny",
+       {{"one two three four", "x"}, {"y"}}},
+      {"with a doubled quote beside it", "\"say \"\"hi\r\n\"\"\",x", {{"say \"hi \"", "x"}}},
+      {"a quote opened on one line and never closed", "a\r\n\"b\r\nc,d\r\n", {{"a"}, {"b c,d ", "<unclosed>"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadRecords(c.text), c.records) << c.name;
+
+  // Lines are counted past a line end inside quotes.
+  csv::RecordReader reader("a\r\n\"b\r\nc\nd\",e\r\nf");
+  std::vector<std::pair<int, int>> lines;  // record line, item line
+  csv::Item item;
+  while (reader.NextRecord())
+    while (reader.NextItem(item)) lines.emplace_back(reader.record_line(), item.line);
+  EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {2, 4}, {5, 5}}));
 }
 
 TEST(CsvParseNumberTest, DecimalValueRoundedHalfToEven) {
@@ -128,44 +158,6 @@ TEST(CsvParseNumberTest, DecimalValueRoundedHalfToEven) {
   }
 }
 
-TEST(CsvFillDishTest, CutsTextsToTheirWidthsAndTakesMissingItemsAsEmpty) {
-  const std::string long_name(40, 'n'), long_memo(75, 'm');
-  const Views items = {long_name, "genre", "book", "12", "30", "0", "512", "i1", "i2", "", "", "", "",
-                       long_memo};
-  Dish d;
-  d.number = 9;
-  d.check = 3;
-  EXPECT_EQ(csv::FillDish(items, d).item, 0);
-  EXPECT_EQ(d.mizoran, std::string(30, 'n'));
-  EXPECT_EQ(d.janru, "genre" + std::string(15, ' '));
-  EXPECT_EQ(d.page, 12);
-  EXPECT_EQ(d.jikan, 30);
-  EXPECT_EQ(d.hizuke, "512   ");
-  EXPECT_EQ(d.Ingredient(2), "i2" + std::string(18, ' '));
-  EXPECT_EQ(d.memo, std::string(70, 'm'));
-  EXPECT_EQ(d.number, 9);
-  EXPECT_EQ(d.check, 3);
-
-  // Only three items: the rest is empty, the numbers 0.
-  Dish short_dish;
-  short_dish.page = 5;
-  EXPECT_EQ(csv::FillDish(Views{"a", "b", "c"}, short_dish).item, 0);
-  EXPECT_EQ(short_dish, RawDish(0, "a", "b", "c"));
-
-  // A cut through a double-byte character leaves no lone lead byte.
-  Dish cut;
-  const std::string cut_name = std::string(29, 'x') + kHyou;
-  const std::string cut_ingredient = cut_name.substr(10);  // 21 bytes
-  csv::FillDish(Views{cut_name, "", "", "", "", "", "", cut_ingredient, cut_ingredient}, cut);
-  EXPECT_EQ(cut.mizoran, std::string(29, 'x') + " ");
-  EXPECT_EQ(cut.zairyou, std::string(19, 'x') + " " + std::string(19, 'x') + std::string(81, ' '));
-
-  Dish bad;
-  const csv::ItemFault fault = csv::FillDish(Views{"a", "", "", "1", "x"}, bad);
-  EXPECT_EQ(fault.item, csv::kJikanItem);
-  EXPECT_EQ(fault.fault, csv::NumberFault::kNotDecimal);
-}
-
 TEST(CsvDishLineTest, WritesTrimmedFieldsAndQuotesWhatWouldSplit) {
   Dish d = RawDish(1, "  " + Sj(u8"肉じゃが") + " ", Sj(u8"和食"), Sj(u8"家庭料理の基本"), 12);
   d.jikan = 30;
@@ -203,27 +195,32 @@ TEST(CsvDishLineTest, WritesTrimmedFieldsAndQuotesWhatWouldSplit) {
   }
 }
 
-class CsvTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DishTable::Create(dir_.File("t.miz"));
-    table_ = std::make_unique<DishTable>(dir_.File("t.miz"));
-  }
-  void Insert(const std::vector<Dish>& dishes) {
-    for (const Dish& d : dishes) table_->Insert(d);
-  }
-  std::vector<Dish> All() {
-    std::vector<Dish> out;
-    table_->SetIndex("Normal");
-    for (table_->MoveFirst(); !table_->AtEnd(); table_->MoveNext()) out.push_back(table_->Read());
-    return out;
-  }
-  // A CSV file of these lines.
-  static std::string File(const std::vector<std::string>& lines) { return JoinCrLf(lines); }
 
-  TempDir dir_;
-  std::unique_ptr<DishTable> table_;
-};
+TEST_F(CsvTableTest, ImportCutsTextsToTheirWidthsAndLeavesMissingItemsBlank) {
+  const std::string long_name(40, 'n'), long_memo(75, 'm');
+  // A cut through a double-byte character leaves no lone lead byte.
+  const std::string cut_name = std::string(29, 'x') + kHyou;
+  const std::string cut_ingredient = cut_name.substr(10);  // 21 bytes
+  const CsvImport got = ImportCsv(*table_,
+                                  File({long_name + ",genre,book,12,30,0,512,i1,i2,,,,," + long_memo, "a,b,c",
+                                        cut_name + ",,,,,,," + cut_ingredient + "," + cut_ingredient}),
+                                  9999);
+  ASSERT_TRUE(got.status.ok()) << text::sjis::ToUtf8(got.status.message());
+  const std::vector<Dish> all = All();
+  ASSERT_EQ(all.size(), 3u);
+  const Dish& d = all[0];
+  EXPECT_EQ(d.mizoran, std::string(30, 'n'));
+  EXPECT_EQ(d.janru, "genre" + std::string(15, ' '));
+  EXPECT_EQ(d.page, 12);
+  EXPECT_EQ(d.jikan, 30);
+  EXPECT_EQ(d.hizuke, "512   ");
+  EXPECT_EQ(d.Ingredient(2), "i2" + std::string(18, ' '));
+  EXPECT_EQ(d.memo, std::string(70, 'm'));
+  // Only three items: the rest is empty, the numbers 0.
+  EXPECT_EQ(all[1], RawDish(2, "a", "b", "c"));
+  EXPECT_EQ(all[2].mizoran, std::string(29, 'x') + " ");
+  EXPECT_EQ(all[2].zairyou, std::string(19, 'x') + " " + std::string(19, 'x') + std::string(81, ' '));
+}
 
 TEST_F(CsvTableTest, ImportNumbersAfterTheHighestAndKeepsItsCheck) {
   Dish high = RawDish(57, "high");
@@ -244,35 +241,41 @@ TEST_F(CsvTableTest, ImportNumbersAfterTheHighestAndKeepsItsCheck) {
   EXPECT_EQ(all[3], b);
 }
 
-TEST_F(CsvTableTest, ImportTakesFourteenItemsWhateverTheLines) {
+TEST_F(CsvTableTest, ImportTakesOneDishALine) {
   const std::vector<std::string> lines = {
-      "",                            // blank lines are ignored, also between dishes
-      "a,g,b,1,2,3,d,i1,i2,i3",     // a dish over two lines
-      "i4,i5,i6,memo,next",         // and the next dish starts on the same line
+      "",                            // blank lines are skipped, also between dishes
+      "a,g,b,1,2,3,d,i1,i2,i3",     // a short line leaves the rest blank
+      "next,,,,,,,,,,,,,memo",
       "   ",
       ",,,,,,,,,,,,,",              // as are lines whose items are all blank
       " , \"\" , ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,",
-      ",,,,,,,,,,,,m2",
-      "x,y",                        // the file ends inside a dish
+      "\"two\r\nlines\",,,,,,,,,,,,,\"a memo\nof three\r\nlines\"",
+      "x,y",
       "\x1A",                       // the end-of-file byte of the old system
   };
   const CsvImport got = ImportCsv(*table_, File(lines), 9999);
   ASSERT_TRUE(got.status.ok()) << text::sjis::ToUtf8(got.status.message());
   const std::vector<Dish> all = All();
-  ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0].number, 1);
-  EXPECT_EQ(all[0].Ingredient(6), "i6" + std::string(18, ' '));
-  EXPECT_EQ(all[0].memo, "memo" + std::string(66, ' '));
-  EXPECT_EQ(all[1].mizoran, "next" + std::string(26, ' '));
-  EXPECT_EQ(all[1].memo, "m2" + std::string(68, ' '));
-  EXPECT_EQ(all[2], RawDish(3, "x", "y"));
+  ASSERT_EQ(all.size(), 4u);
+  Dish a = RawDish(1, "a", "g", "b", 1);
+  a.jikan = 2;
+  a.cal = 3;
+  a.hizuke = "d     ";
+  a.SetIngredient(1, "i1");
+  a.SetIngredient(2, "i2");
+  a.SetIngredient(3, "i3");
+  EXPECT_EQ(all[0], a);
+  EXPECT_EQ(all[1], RawDish(2, "next", "", "", 0, "memo"));
+  // A line end inside quotes is a blank, as the export writes one.
+  EXPECT_EQ(all[2], RawDish(3, "two lines", "", "", 0, "a memo of three lines"));
+  EXPECT_EQ(all[3], RawDish(4, "x", "y"));
 
   // A final 1A right after the last item, and an empty file.
   ASSERT_TRUE(ImportCsv(*table_, "z,,,,,,,,,,,,,last\x1A", 9999).status.ok());
   EXPECT_EQ(All().back().memo, "last" + std::string(66, ' '));
   EXPECT_EQ(ImportCsv(*table_, "", 9999).dishes, 0);
   EXPECT_EQ(ImportCsv(*table_, ",,,,,,,,,,,,,\r\n,,,,,,,,,,,,,\r\n", 9999).dishes, 0);
-  EXPECT_EQ(All().size(), 4u);
+  EXPECT_EQ(All().size(), 5u);
 }
 
 TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
@@ -287,10 +290,30 @@ TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
   const Case cases[] = {
       {"not decimal", {good, "b,,,1,x2,3,,,,,,,,"}, 9999,
        "2件目(2行目)の時間が数値ではありません. 何も入力しません."},
-      {"out of range, on the second line of its dish", {good, "c,,,1,2", "40000,,,,,,,,"}, 9999,
-       "2件目(3行目)のｶﾛﾘｰが -32768～32767 の外です. 何も入力しません."},
+      {"out of range", {good, "c,,,1,2,40000"}, 9999,
+       "2件目(2行目)のｶﾛﾘｰが -32768～32767 の外です. 何も入力しません."},
       {"past the dish limit", {good, good, good}, 3,
        "3件目(3行目)で献立が 3 件を超えます. 何も入力しません."},
+      // A text holding a comma, written unquoted by the old system, would shift every later
+      // dish by one item.
+      {"a fifteenth item", {good, "", "b,a,,1,2,3,,,,,,,,", "c,,,1,2,3,,,,,,,,x,"}, 9999,
+       "3件目(4行目)の項目が 15 個あります(14 個まで). 何も入力しません."},
+      {"a quote that never closes", {good, "\"b,c", "d,,,,,,,,,,,,,", "", "e"}, 9999,
+       "2件目(2行目)の \" が閉じていません. 何も入力しません."},
+      {"a fault after a memo of two lines names its own line", {"\"a\r\nb\",,,,,,,,,,,,,\"c\r\nd\"", "e,,,x"},
+       9999, "2件目(4行目)のﾍﾟｰｼﾞが数値ではありません. 何も入力しません."},
+      {"a date that is none", {good, "b,,,,,,2026/13/45"}, 9999,
+       "2件目(2行目)の最終日が読めません(2026/13/45). 何も入力しません."},
+      // Row 24 holds 69 bytes after "[RET:確認] ": the date is cut to fit, the closing words
+      // kept.
+      {"a day before 1970", {"b,,,,,,\"  1965/01/01 \""}, 9999,
+       "1件目(1行目)の最終日が 1970 年より前です(1965/0…). 何も入力しません."},
+      {"a day after 2069", {"b,,,,,,2070-01-01"}, 9999,
+       "1件目(1行目)の最終日が 2069 年より後です(2070-0…). 何も入力しません."},
+      {"a long date is cut", {"b,,,,,,\"2026/12/01 " + std::string(60, '9') + "\""}, 9999,
+       "1件目(1行目)の最終日が読めません(2026/12/01 999…). 何も入力しません."},
+      {"large numbers leave out the closing words", {std::string(100000, '\n') + "b" + std::string(123456, ',')},
+       9999, "1件目(100001行目)の項目が 123457 個あります(14 個まで)."},
   };
   for (const Case& c : cases) {
     const CsvImport got = ImportCsv(*table_, File(c.lines), c.limit);
@@ -321,6 +344,36 @@ TEST_F(CsvTableTest, ExportWritesTheListedDishesInListOrder) {
             "\"a,\"\"b\",,,0,0,0,,,,,,,,\r\n");
   EXPECT_EQ(got.dishes, 4);
   EXPECT_EQ(got.unfaithful, 1);
+}
+
+// An export of thousands of dishes is written in pieces, never held whole: the pieces make
+// the same file, and a writer that takes no more ends the walk.
+TEST_F(CsvTableTest, ExportInPiecesMakesTheSameFileAndStopsWhenRefused) {
+  std::vector<Dish> many;
+  for (int i = 1; i <= 2000; ++i) many.push_back(RawDish(i, "dish " + std::to_string(i), "genre", "book", i, std::string(60, 'm')));
+  {
+    DishTable::Transaction work(*table_);
+    Insert(many);
+    work.Commit();
+  }
+  std::vector<int> numbers;
+  for (int i = 1; i <= 2000; ++i) numbers.push_back(i);
+  const std::string whole = ExportCsv(*table_, numbers).content;
+  std::vector<size_t> pieces;
+  std::string joined;
+  const CsvExport in_pieces = ExportCsv(*table_, numbers, [&](std::string_view piece) {
+    pieces.push_back(piece.size());
+    joined += piece;
+    return true;
+  });
+  EXPECT_EQ(joined, whole);
+  EXPECT_TRUE(in_pieces.content.empty());
+  EXPECT_EQ(in_pieces.dishes, 2000);
+  ASSERT_GE(pieces.size(), 2u);
+  for (const size_t n : pieces) EXPECT_LE(n, 70u << 10);
+  int given = 0;
+  ExportCsv(*table_, numbers, [&](std::string_view) { return ++given > 1 ? false : true; });
+  EXPECT_EQ(given, 2);
 }
 
 // A rising list is exported by one walk through the table, any other by a find per number;
@@ -463,6 +516,22 @@ TEST_F(CsvTableTest, ImportReadsUtf8FilesAsShiftJis) {
     EXPECT_EQ(last.Ingredient(1), text::Fit(Sj(u8"じゃがいも"), kIngredientWidth)) << c.name;
     EXPECT_EQ(last.memo, text::Fit(memo, kMemoWidth)) << c.name;
   }
+  // ﾃｽﾄ is C3 BD C4 in Shift-JIS: its first two bytes are valid UTF-8 (ý). A file is UTF-8
+  // only when all of it is, however far in the first byte that is not stands.
+  const std::string tesuto = Sj(u8"ﾃｽﾄ");
+  ASSERT_EQ(tesuto, "\xC3\xBD\xC4");
+  std::string far;
+  std::string memo_of_tesu;
+  for (int i = 0; i < 100; ++i) memo_of_tesu += Sj(u8"ﾃｽ");
+  while (far.size() < 200000) far += Sj(u8"ﾃｽ,,,,,,,,,,,,,") + memo_of_tesu + "\r\n";
+  const std::string shift_jis[] = {tesuto + Sj(u8",和食,,,,,,,,,,,,") + "\r\n", far + tesuto + ",,,,,,,,,,,,,\r\n"};
+  for (const std::string& bytes : shift_jis) {
+    EXPECT_FALSE(csv::DetectEncoding(bytes).utf8);
+    ASSERT_TRUE(ImportCsv(*table_, bytes, 9999).status.ok());
+    EXPECT_EQ(All().back().mizoran, text::Fit(tesuto, kNameWidth));
+  }
+  EXPECT_TRUE(csv::DetectEncoding("\xC3\xBD,\r\n").utf8);  // nothing but ý: UTF-8 after all
+
   // Without a character beyond ASCII the two encodings are the same bytes.
   ASSERT_TRUE(ImportCsv(*table_, "ascii,,,,,,,,,,,,,\r\n", 9999).status.ok());
   EXPECT_EQ(All().back().mizoran, text::Fit("ascii", kNameWidth));
@@ -476,12 +545,12 @@ TEST_F(CsvTableTest, ImportReadsUtf8FilesAsShiftJis) {
   };
   const Refused refused[] = {
       {"outside Shift-JIS, in an ingredient",
-       "a,,,,,,,,,,,,,\r\nb,,,,,,,,,,,,,\r\n鯖,和食,,,,,,さば,𩸽,,,,,\r\n",
-       "3件目の材料2: Shift-JIS にない文字 U+29E3D. 何も入力しません."},
+       "a,,,,,,,,,,,,,\r\n\r\nb,,,,,,,,,,,,,\r\n鯖,和食,,,,,,さば,𩸽,,,,,\r\n",
+       "3件目(4行目)の材料2: Shift-JIS にない文字 U+29E3D. 何も入力しません."},
       {"after a byte-order mark, in the name", "\xEF\xBB\xBF🐟,,,,,,,,,,,,,\r\n",
-       "1件目の献立: Shift-JIS にない文字 U+1F41F. 何も入力しません."},
+       "1件目(1行目)の献立: Shift-JIS にない文字 U+1F41F. 何も入力しません."},
       {"no UTF-8 after a byte-order mark", "\xEF\xBB\xBF" "a,,,,,,,,,,,,,\r\nb,,,,,,,,,,,,,\xE3\r\n",
-       "2件目の備考: UTF-8 として読めないバイト 0xE3. 何も入力しません."},
+       "2件目(2行目)の備考: UTF-8 として読めないバイト 0xE3."},  // too long for the closing words
   };
   for (const Refused& c : refused) {
     const CsvImport got = ImportCsv(*table_, c.bytes, 9999);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,26 @@ TEST(ReplaceFileTest, ReplacesOrCreatesAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(dir.Exists("NEW.TMP"));
 }
 
+// Content made piece by piece lands whole, or, when its making fails, not at all.
+TEST(ReplaceFileTest, PiecesLandWholeAndAProducerThatThrowsLeavesTheOldFile) {
+  TempDir dir(true);
+  dir.Write("OUT.CSV", "old");
+  ASSERT_TRUE(ReplaceFile("OUT.CSV", [](const PieceWriter& write) {
+                for (const char* piece : {"a,", "b", "\r\n"}) EXPECT_TRUE(write(piece));
+              }).ok());
+  EXPECT_EQ(dir.Read("OUT.CSV"), "a,b\r\n");
+  EXPECT_THROW(ReplaceFile("OUT.CSV",
+                           [](const PieceWriter& write) {
+                             write("half");
+                             throw std::runtime_error("the table failed");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(dir.Read("OUT.CSV"), "a,b\r\n");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u) << "a temporary file was left";
+}
+
 // A link planted under the temporary name would have the write go to the file it points to;
 // the link is removed instead and the temporary file made new. The target keeps its mode.
 TEST(ReplaceFileTest, NeverWritesThroughAPlantedLinkAndKeepsTheMode) {
@@ -332,6 +353,35 @@ TEST(StaleTemporaryFilesTest, OnlyOurOwnAreRemoved) {
   EXPECT_TRUE(fs::is_directory(".DIR.bansan-Ab3dE9"));
   // The names ReplaceFile gives are the ones removed.
   EXPECT_TRUE(IsTemporaryName(".OUT.TXT.bansan-q1W2e3"));
+}
+
+// The temporary name beside a long name stays within the file system's 255 bytes, cut after
+// a whole UTF-8 character, and is still one the clean-up removes.
+TEST(StaleTemporaryFilesTest, TemporaryNamesOfLongNamesFitAndAreFound) {
+  const std::string kanji = "\xE7\x8C\xAE";  // 献, three bytes
+  struct Case {
+    std::string base;
+    size_t kept;  // bytes of the base the temporary name begins with
+  } const cases[] = {
+      {"MIZORAN.ZAI", 11},
+      {std::string(240, 'a'), 240},  // the longest kept whole
+      {std::string(241, 'a'), 240},
+      {std::string(255, 'a'), 240},
+      {std::string(238, 'b') + kanji + "c", 238},  // the cut would fall inside 献
+  };
+  TempDir dir(true);
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    std::string name = TemporaryName(c.base);
+    EXPECT_LE(name.size(), 255u) << c.base.size();
+    EXPECT_EQ(name, "." + c.base.substr(0, c.kept) + ".bansan-XXXXXX") << c.base.size();
+    name.replace(name.size() - 6, 6, "q1W2e3");
+    EXPECT_TRUE(IsTemporaryName(name)) << c.base.size();
+    dir.Write(name, "half");
+    names.push_back(name);
+  }
+  RemoveStaleTemporaryFiles(".");
+  for (const std::string& name : names) EXPECT_FALSE(dir.Exists(name)) << name.size();
 }
 
 }  // namespace

@@ -136,6 +136,27 @@ TEST(Text, UpperSjisLeavesDoubleByteCharactersAlone) {
   for (const Case& c : cases) EXPECT_EQ(UpperSjis(c.in), c.out) << c.in;
 }
 
+// A message naming a file keeps its reason whole: the name gives way, by whole characters,
+// ending in "…" (81 63).
+TEST(Text, NameThenTextShortensTheNameNotTheReason) {
+  struct Case {
+    const char* what;
+    std::string name, rest;
+    int w;
+    std::string out;
+  } const cases[] = {
+      {"fits exactly", "abcd", "(why)", 9, "abcd(why)"},
+      {"one byte over", "abcde", "(why)", 9, "ab\x81\x63(why)"},
+      {"a kanji at the cut", "a\x95\\bc", "(why)", 9, "a\x81\x63(why)"},  // 表 does not fit
+      {"a kanji just fits", "ab\x95\\cde", "(w)", 9, "ab\x95\\\x81\x63(w)"},
+      {"no room for the name", "abc", "(reason)", 9, "\x81\x63(reason"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameThenText(c.name, c.rest, c.w), c.out) << c.what;
+    EXPECT_LE(NameThenText(c.name, c.rest, c.w).size(), static_cast<size_t>(c.w)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace text
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "key_console.h"
+#include "support/key_console.h"
+#include "text/sjis.h"
 #include "tui/keys.h"
 #include "tui/numeric_editor.h"
-#include "text/sjis.h"
 
 namespace tui {
 namespace {

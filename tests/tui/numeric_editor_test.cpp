@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "key_console.h"
+#include "support/key_console.h"
 #include "tui/keys.h"
 
 namespace tui {

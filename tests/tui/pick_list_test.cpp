@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "key_console.h"
-#include "tui/keys.h"
+#include "support/key_console.h"
 #include "text/text.h"
+#include "tui/keys.h"
 
 namespace tui {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,32 @@ TEST(ScriptClock, AddSecondsCarriesThroughTheCalendar) {
                                 c.to.second, c.to.centi}))
         << c.n;
   }
+}
+
+// The calendar file's DTSTAMP: the clock's local time in UTC.
+TEST(ScriptClock, LocalTimeInUtcAcrossTheDateLine) {
+  const char* old = std::getenv("TZ");
+  const std::string kept = old != nullptr ? old : "";
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  const struct {
+    tui::DateTime local, utc;
+  } cases[] = {
+      {{2026, 12, 20, 10, 0, 0, 99}, {2026, 12, 20, 1, 0, 0, 0}},
+      {{2027, 1, 1, 5, 30, 59, 0}, {2026, 12, 31, 20, 30, 59, 0}},
+      {{2028, 3, 1, 8, 59, 59, 0}, {2028, 2, 29, 23, 59, 59, 0}},
+  };
+  for (const auto& c : cases) {
+    const tui::DateTime got = ToUtc(c.local);
+    EXPECT_EQ(std::vector<int>({got.year, got.month, got.day, got.hour, got.minute, got.second, got.centi}),
+              std::vector<int>({c.utc.year, c.utc.month, c.utc.day, c.utc.hour, c.utc.minute, c.utc.second, 0}))
+        << c.local.year << "-" << c.local.month << "-" << c.local.day;
+  }
+  if (old != nullptr)
+    setenv("TZ", kept.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

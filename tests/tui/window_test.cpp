@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "key_console.h"
-#include "tui/message_line.h"
+#include "support/key_console.h"
 #include "text/sjis.h"
+#include "tui/message_line.h"
 
 namespace tui {
 namespace {

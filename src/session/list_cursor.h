@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace program {
+namespace session {
 
 inline constexpr int kListRows = 13;
 
@@ -72,4 +72,4 @@ class ListCursor {
   ListPosition at_;
 };
 
-}  // namespace program
+}  // namespace session

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
+#include "session/program.h"
 
-namespace program {
+namespace session {
 
 enum class Taken {
   kOpenDatabase,   // the dish database in use
@@ -33,5 +33,12 @@ std::vector<TakenFile> TakenFiles(const Program& p);
 // its name in the current folder ignoring case. nullopt when it is none of them.
 std::optional<Taken> TakenAs(const Program& p, const std::string& host_path,
                              std::initializer_list<Taken> which);
+// The same among every file of the ledger: what no file the program writes for the user (the
+// CSV export, the shopping list) may replace.
+std::optional<Taken> TakenAs(const Program& p, const std::string& host_path);
 
-}  // namespace program
+// What such a file is, said after its name when a name for a file to write is refused
+// (Shift-JIS): " は材料の一覧ファイルです." and so on.
+const std::string& RefusalOf(Taken what);
+
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "program/list_cursor.h"
+#include "session/list_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace program {
+namespace session {
 namespace {
 
 // Dish numbers 10, 20, 30, ... so that an entry and its number are never confused.
@@ -146,9 +146,9 @@ TEST(ListCursor, EveryMoveFromEveryPositionKeepsTheInvariant) {
 }
 
 }  // namespace
-}  // namespace program
+}  // namespace session
 
-namespace program {
+namespace session {
 namespace {
 
 // A find's jump lands where the cursor keys would leave it: from every position of a few
@@ -173,4 +173,4 @@ TEST(ListCursor, MoveToLandsWhereTheCursorKeysWould) {
 }
 
 }  // namespace
-}  // namespace program
+}  // namespace session

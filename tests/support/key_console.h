@@ -1,5 +1,6 @@
-// Helpers of the widget tests, and a console for them: keys from a list (each optionally with SHIFT held), and at
-// every poll a note of the cursor as it stood, so tests see what the user saw while waiting.
+// Helpers of the widget and command tests, and a console for them: keys from a list (each
+// optionally with SHIFT held), and at every poll a note of the cursor as it stood, so tests
+// see what the user saw while waiting.
 #pragma once
 
 #include <deque>

@@ -5,12 +5,11 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "config/config.h"
-#include "program/fep_state.h"
-#include "program/list_cursor.h"
+#include "session/fep_state.h"
+#include "session/list_cursor.h"
 #include "store/dish.h"
 #include "store/dish_list.h"
 #include "store/dish_table.h"
@@ -20,7 +19,7 @@
 #include "tui/message_line.h"
 #include "tui/window.h"
 
-namespace program {
+namespace session {
 
 inline constexpr int kDishLimit = 9999;
 
@@ -75,20 +74,19 @@ struct Program {
   store::Conditions conditions;
   // The order the list is built in; every run starts in number order.
   store::ListOrder order = store::ListOrder::kNumber;
-  // The dish under the list cursor as it was last drawn (its row and record); nullopt while
-  // the list is empty. Every command on that dish acts on this one, and writes only while the
-  // table still holds its number and name (browse::DishUnderCursor).
-  std::optional<store::DishRow> current;
-  DetailFields detail;  // what the detail area shows
+  // What the detail area shows: on the list screen the dish under the cursor as it was last
+  // drawn, which every command on that dish writes only while the table still holds its
+  // number and name (browse::DishUnderCursor); in an editor the fields being filled in.
+  DetailFields detail;
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
   text::Readings readings;  // how the dishes' texts read, made by the finds that need them
   bool told_no_dictionary = false;  // a find has said that kanji cannot be found by reading
-  // Row 24 shows a notice until the next key: the frame's redraws leave the row alone meanwhile.
-  bool hold_message_line = false;
+  // The file name as typed for the last CSV import that brought nothing in (a refused file, a
+  // name not found), offered by the next one; empty offers MIZORAN.CSV.
+  std::string import_name;
   FepState fep;
-  bool quit = false;  // set by the exit command once the user confirmed
   int exit_status = 0;  // of the whole program once it ends: 1 when the exit could not save
   std::string exit_error;  // then what went wrong (UTF-8), for standard error
 
@@ -103,4 +101,4 @@ struct Program {
   }
 };
 
-}  // namespace program
+}  // namespace session

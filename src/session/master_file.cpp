@@ -1,11 +1,11 @@
-#include "program/master_file.h"
+#include "session/master_file.h"
 
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 #include "store/files.h"
 #include "store/typed_name.h"
 #include "text/sjis.h"
 
-namespace program {
+namespace session {
 
 store::Status LoadMaster(const Program& p, const std::string& file, store::MasterKind kind,
                          store::MasterList& list) {
@@ -22,4 +22,4 @@ store::Status LoadMaster(const Program& p, const std::string& file, store::Maste
   return store::LoadMasterList(file, kind, list);
 }
 
-}  // namespace program
+}  // namespace session

@@ -1,9 +1,9 @@
-#include "program/list_cursor.h"
+#include "session/list_cursor.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace program {
+namespace session {
 
 ListCursor::ListCursor(std::vector<int> numbers) : numbers_(std::move(numbers)) { FirstPage(); }
 
@@ -91,4 +91,4 @@ void ListCursor::Rebuilt(std::vector<int> numbers) {
   Clamp();
 }
 
-}  // namespace program
+}  // namespace session

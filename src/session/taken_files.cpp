@@ -1,12 +1,13 @@
-#include "program/taken_files.h"
+#include "session/taken_files.h"
 
 #include <algorithm>
 
 #include "config/config.h"
 #include "store/files.h"
 #include "store/typed_name.h"
+#include "text/sjis.h"
 
-namespace program {
+namespace session {
 
 std::vector<TakenFile> TakenFiles(const Program& p) {
   const config::Settings& s = p.settings;
@@ -32,4 +33,23 @@ std::optional<Taken> TakenAs(const Program& p, const std::string& host_path,
   return std::nullopt;
 }
 
-}  // namespace program
+std::optional<Taken> TakenAs(const Program& p, const std::string& host_path) {
+  return TakenAs(p, host_path,
+                 {Taken::kOpenDatabase, Taken::kNextDatabase, Taken::kConfiguration, Taken::kJanruList,
+                  Taken::kBookList, Taken::kZairyouList});
+}
+
+const std::string& RefusalOf(Taken what) {
+  using text::sjis::Sj;
+  switch (what) {
+    case Taken::kOpenDatabase: return Sj(u8" は使用中の献立データファイルです.");
+    case Taken::kNextDatabase: return Sj(u8" は次に開く献立データファイルです.");
+    case Taken::kConfiguration: return Sj(u8" は環境設定ファイルです.");
+    case Taken::kJanruList: return Sj(u8" はジャンルの一覧ファイルです.");
+    case Taken::kBookList: return Sj(u8" はブックの一覧ファイルです.");
+    case Taken::kZairyouList: break;
+  }
+  return Sj(u8" は材料の一覧ファイルです.");
+}
+
+}  // namespace session

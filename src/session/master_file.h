@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "program/program.h"
+#include "session/program.h"
 #include "store/master_list.h"
 
-namespace program {
+namespace session {
 
 // Loads the list in file (a Shift-JIS name) for one command. A name that is the configuration
 // (MIZORAN.CFG or MIZORAN.CFB, by name ignoring case or as the same file), or one that
@@ -17,4 +17,4 @@ namespace program {
 store::Status LoadMaster(const Program& p, const std::string& file, store::MasterKind kind,
                          store::MasterList& list);
 
-}  // namespace program
+}  // namespace session

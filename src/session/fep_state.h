@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace program {
+namespace session {
 
 struct FepState {
   enum class Kind { kNone, kFcitx, kIbus };
@@ -32,4 +32,4 @@ struct FepState {
   bool detected() const { return saved1 != 0; }
 };
 
-}  // namespace program
+}  // namespace session

@@ -1,0 +1,108 @@
+#include "exchange/calendar_file.h"
+
+#include <libical/ical.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "store/dish.h"
+#include "text/sjis.h"
+#include "text/text.h"
+
+namespace exchange {
+namespace {
+
+struct ComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// A text of the dish as the file holds it: UTF-8, trimmed, with every control character a
+// blank (TEXT values may hold none but the line ends libical escapes, and a dish written by
+// another tool may hold any byte).
+std::string FileText(const std::string& sjis) {
+  std::string out = text::sjis::ToUtf8(text::Trim(sjis));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
+std::string Utf8(std::u8string_view s) { return std::string(s.begin(), s.end()); }
+
+std::string Description(const store::Dish& d) {
+  std::vector<std::string> lines;
+  if (const std::string genre = FileText(d.janru); !genre.empty()) lines.push_back(Utf8(u8"ジャンル: ") + genre);
+  std::string book = FileText(d.book);
+  if (d.page != 0) book += (book.empty() ? "" : " ") + std::to_string(d.page) + Utf8(u8"ページ");
+  if (!book.empty()) lines.push_back(Utf8(u8"ブック: ") + book);
+  std::string ingredients;
+  for (int i = 1; i <= store::kIngredients; ++i) {
+    const std::string one = FileText(d.Ingredient(i));
+    if (one.empty()) continue;
+    if (!ingredients.empty()) ingredients += Utf8(u8"、");
+    ingredients += one;
+  }
+  if (!ingredients.empty()) lines.push_back(Utf8(u8"材料: ") + ingredients);
+  std::string out;
+  for (const std::string& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}
+
+icaltimetype Date(const std::string& day) {
+  icaltimetype t = icaltime_null_date();
+  std::sscanf(day.c_str(), "%4d-%2d-%2d", &t.year, &t.month, &t.day);
+  return t;
+}
+
+// The day, and the name's Shift-JIS bytes hashed (64-bit FNV-1a): ASCII, short enough for
+// one line, and the same for the same name whatever its number.
+std::string Uid(const std::string& day, const std::string& sjis_name, int repeat) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const unsigned char c : text::Trim(sjis_name)) h = (h ^ c) * 1099511628211ULL;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
+  std::string uid = day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "-" + hash;
+  if (repeat > 1) uid += "-" + std::to_string(repeat);
+  return uid + "@bansan";
+}
+
+}  // namespace
+
+std::string CalendarFile(const std::vector<store::PlannedDish>& plan, const tui::DateTime& utc_stamp) {
+  Component cal(icalcomponent_new_vcalendar());
+  icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+  icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//bansan//bansan//JA"));
+  icalcomponent_add_property(cal.get(), icalproperty_new_calscale("GREGORIAN"));
+
+  icaltimetype stamp = icaltime_null_time();
+  stamp.year = utc_stamp.year;
+  stamp.month = utc_stamp.month;
+  stamp.day = utc_stamp.day;
+  stamp.hour = utc_stamp.hour;
+  stamp.minute = utc_stamp.minute;
+  stamp.second = utc_stamp.second;
+  stamp.zone = icaltimezone_get_utc_timezone();
+
+  std::map<std::string, int> repeats;  // day and name: how many events have had that UID
+  for (const store::PlannedDish& e : plan) {
+    const store::Dish& d = e.row.dish;
+    icalcomponent* event = icalcomponent_new_vevent();
+    const int repeat = ++repeats[e.day + '\0' + text::Trim(d.mizoran)];
+    icalcomponent_add_property(event, icalproperty_new_uid(Uid(e.day, d.mizoran, repeat).c_str()));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(event, icalproperty_new_dtstart(Date(e.day)));
+    icalcomponent_add_property(event, icalproperty_new_dtend(Date(store::AddDays(e.day, 1))));
+    icalcomponent_add_property(event, icalproperty_new_summary(FileText(d.mizoran).c_str()));
+    if (const std::string about = Description(d); !about.empty())
+      icalcomponent_add_property(event, icalproperty_new_description(about.c_str()));
+    icalcomponent_add_component(cal.get(), event);
+  }
+  char* written = icalcomponent_as_ical_string_r(cal.get());
+  std::string out = written != nullptr ? written : "";
+  icalmemory_free_buffer(written);
+  return out;
+}
+
+}  // namespace exchange

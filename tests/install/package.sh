@@ -36,6 +36,9 @@ for pkg in $needed; do
   printf '%s\n' "$depends" | grep -qx "$pkg" || bad "Depends lacks $pkg: $(dpkg-deb -f "$deb" Depends)"
 done
 
+# The kanji dictionary of the find is read at run time: the find works on letters without it.
+[ "$(dpkg-deb -f "$deb" Recommends)" = kakasi-dic ] || bad "Recommends: $(dpkg-deb -f "$deb" Recommends), not kakasi-dic"
+
 [ "$("$binary" --version)" = "bansan $version" ] || bad "packaged bansan --version: $("$binary" --version)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')

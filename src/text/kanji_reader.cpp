@@ -1,5 +1,6 @@
 #include "text/kanji_reader.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,26 @@ constexpr char kInstalledWords[] = "/usr/share/kakasi/kanwadict";
 constexpr char kInstalledVariants[] = "/usr/share/kakasi/itaijidict";
 constexpr char kDictionaryStart[] = "KAKASI";
 
+// The library is loaded with the dictionary, at the first find that reads a kanji: a run that
+// never does so maps none of it. Its functions, each found by its own name.
+struct Functions {
+  decltype(&::kakasi_getopt_argv) getopt_argv = nullptr;
+  decltype(&::kakasi_do) convert = nullptr;
+  decltype(&::kakasi_free) free = nullptr;
+};
+
+// The functions, or nothing when the library cannot be loaded (a broken install).
+std::optional<Functions> LoadLibrary() {
+  void* handle = ::dlopen(BANSAN_KAKASI_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return std::nullopt;
+  Functions f;
+  f.getopt_argv = reinterpret_cast<decltype(f.getopt_argv)>(::dlsym(handle, "kakasi_getopt_argv"));
+  f.convert = reinterpret_cast<decltype(f.convert)>(::dlsym(handle, "kakasi_do"));
+  f.free = reinterpret_cast<decltype(f.free)>(::dlsym(handle, "kakasi_free"));
+  if (f.getopt_argv == nullptr || f.convert == nullptr || f.free == nullptr) return std::nullopt;
+  return f;  // loaded for the rest of the run
+}
+
 class Library final : public KanjiSource {
  public:
   std::optional<std::string> Read(std::string_view run) override {
@@ -28,10 +49,10 @@ class Library final : public KanjiSource {
     if (state_ != State::kOpen) return std::nullopt;
     Quiet();
     in_.assign(run);  // the library wants a C string it may write to
-    char* out = kakasi_do(in_.data());
+    char* out = lib_.convert(in_.data());
     if (out == nullptr) return std::string(run);
     std::string reading(out);
-    kakasi_free(out);
+    lib_.free(out);
     return reading;
   }
 
@@ -49,6 +70,12 @@ class Library final : public KanjiSource {
       if (variants >= 0) ::close(variants);
       return;
     }
+    const std::optional<Functions> lib = LoadLibrary();
+    if (!lib) {
+      ::close(variants);
+      return;
+    }
+    lib_ = *lib;
     // The library opens its files by the names in these variables. It gets names of the
     // descriptors checked here, so it opens those very files whatever becomes of the paths
     // in the meantime.
@@ -57,10 +84,10 @@ class Library final : public KanjiSource {
     char program[] = "bansan", in[] = "-isjis", out[] = "-osjis", kanji[] = "-JH", every[] = "-p";
     char* argv[] = {program, in, out, kanji, every, nullptr};
     Quiet();
-    const int status = kakasi_getopt_argv(5, argv);
+    const int status = lib_.getopt_argv(5, argv);
     // The first reading opens the table of variant kanji.
     char probe[] = "\x88\x9F";  // 亜
-    kakasi_free(kakasi_do(probe));
+    lib_.free(lib_.convert(probe));
     ::close(variants);
     if (status == 0) state_ = State::kOpen;
   }
@@ -130,6 +157,7 @@ class Library final : public KanjiSource {
   }
 
   State state_ = State::kUntried;
+  Functions lib_;
   std::string in_;
   int dictionary_ = -1;  // open for the rest of the run
   bool quiet_ = false;

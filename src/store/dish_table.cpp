@@ -3,10 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "store/dish_cursor.h"
 #include "store/dish_file.h"

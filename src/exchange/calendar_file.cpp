@@ -1,11 +1,13 @@
 #include "exchange/calendar_file.h"
 
+#include <dlfcn.h>
 #include <libical/ical.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "store/dish.h"
 #include "text/sjis.h"
@@ -14,8 +16,45 @@
 namespace exchange {
 namespace {
 
+// libical is loaded when the first calendar is written, not at start-up: it brings ICU, whose
+// libraries cost every run of the program some two megabytes for a file that is seldom written.
+// The functions used, each found by its own name.
+struct Ical {
+#define BANSAN_ICAL_FUNCTIONS(F)                                                                           \
+  F(icalcomponent_new_vcalendar) F(icalcomponent_new_vevent) F(icalcomponent_add_property)                \
+  F(icalcomponent_add_component) F(icalcomponent_as_ical_string_r) F(icalcomponent_free)                   \
+  F(icalmemory_free_buffer) F(icalproperty_new_version) F(icalproperty_new_prodid)                         \
+  F(icalproperty_new_calscale) F(icalproperty_new_uid) F(icalproperty_new_dtstamp)                         \
+  F(icalproperty_new_dtstart) F(icalproperty_new_dtend) F(icalproperty_new_summary)                        \
+  F(icalproperty_new_description) F(icaltime_null_date) F(icaltime_null_time) F(icaltimezone_get_utc_timezone)
+#define BANSAN_ICAL_POINTER(name) decltype(&::name) name = nullptr;
+  BANSAN_ICAL_FUNCTIONS(BANSAN_ICAL_POINTER)
+#undef BANSAN_ICAL_POINTER
+};
+
+// The library's functions, or nullopt when it cannot be loaded (a broken install); the
+// library stays loaded for the rest of the run.
+const std::optional<Ical>& Library() {
+  static const std::optional<Ical> loaded = []() -> std::optional<Ical> {
+    void* handle = ::dlopen(BANSAN_LIBICAL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return std::nullopt;
+    Ical lib;
+    bool all = true;
+#define BANSAN_ICAL_FIND(name)                                              \
+  lib.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
+  all &= lib.name != nullptr;
+    BANSAN_ICAL_FUNCTIONS(BANSAN_ICAL_FIND)
+#undef BANSAN_ICAL_FIND
+    if (!all) return std::nullopt;
+    return lib;
+  }();
+  return loaded;
+}
+#undef BANSAN_ICAL_FUNCTIONS
+
 struct ComponentFree {
-  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+  const Ical& ical;
+  void operator()(icalcomponent* c) const { ical.icalcomponent_free(c); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
@@ -50,8 +89,8 @@ std::string Description(const store::Dish& d) {
   return out;
 }
 
-icaltimetype Date(const std::string& day) {
-  icaltimetype t = icaltime_null_date();
+icaltimetype Date(const Ical& ical, const std::string& day) {
+  icaltimetype t = ical.icaltime_null_date();
   std::sscanf(day.c_str(), "%4d-%2d-%2d", &t.year, &t.month, &t.day);
   return t;
 }
@@ -70,38 +109,40 @@ std::string Uid(const std::string& day, const std::string& sjis_name, int repeat
 
 }  // namespace
 
-std::string CalendarFile(const std::vector<store::PlannedDish>& plan, const tui::DateTime& utc_stamp) {
-  Component cal(icalcomponent_new_vcalendar());
-  icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//bansan//bansan//JA"));
-  icalcomponent_add_property(cal.get(), icalproperty_new_calscale("GREGORIAN"));
+std::optional<std::string> CalendarFile(const std::vector<store::PlannedDish>& plan, const tui::DateTime& utc_stamp) {
+  if (!Library()) return std::nullopt;
+  const Ical& ical = *Library();
+  Component cal(ical.icalcomponent_new_vcalendar(), ComponentFree{ical});
+  ical.icalcomponent_add_property(cal.get(), ical.icalproperty_new_version("2.0"));
+  ical.icalcomponent_add_property(cal.get(), ical.icalproperty_new_prodid("-//bansan//bansan//JA"));
+  ical.icalcomponent_add_property(cal.get(), ical.icalproperty_new_calscale("GREGORIAN"));
 
-  icaltimetype stamp = icaltime_null_time();
+  icaltimetype stamp = ical.icaltime_null_time();
   stamp.year = utc_stamp.year;
   stamp.month = utc_stamp.month;
   stamp.day = utc_stamp.day;
   stamp.hour = utc_stamp.hour;
   stamp.minute = utc_stamp.minute;
   stamp.second = utc_stamp.second;
-  stamp.zone = icaltimezone_get_utc_timezone();
+  stamp.zone = ical.icaltimezone_get_utc_timezone();
 
   std::map<std::string, int> repeats;  // day and name: how many events have had that UID
   for (const store::PlannedDish& e : plan) {
     const store::Dish& d = e.row.dish;
-    icalcomponent* event = icalcomponent_new_vevent();
+    icalcomponent* event = ical.icalcomponent_new_vevent();
     const int repeat = ++repeats[e.day + '\0' + text::Trim(d.mizoran)];
-    icalcomponent_add_property(event, icalproperty_new_uid(Uid(e.day, d.mizoran, repeat).c_str()));
-    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event, icalproperty_new_dtstart(Date(e.day)));
-    icalcomponent_add_property(event, icalproperty_new_dtend(Date(store::AddDays(e.day, 1))));
-    icalcomponent_add_property(event, icalproperty_new_summary(FileText(d.mizoran).c_str()));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(Uid(e.day, d.mizoran, repeat).c_str()));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstamp(stamp));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstart(Date(ical, e.day)));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtend(Date(ical, store::AddDays(e.day, 1))));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_summary(FileText(d.mizoran).c_str()));
     if (const std::string about = Description(d); !about.empty())
-      icalcomponent_add_property(event, icalproperty_new_description(about.c_str()));
-    icalcomponent_add_component(cal.get(), event);
+      ical.icalcomponent_add_property(event, ical.icalproperty_new_description(about.c_str()));
+    ical.icalcomponent_add_component(cal.get(), event);
   }
-  char* written = icalcomponent_as_ical_string_r(cal.get());
+  char* written = ical.icalcomponent_as_ical_string_r(cal.get());
   std::string out = written != nullptr ? written : "";
-  icalmemory_free_buffer(written);
+  ical.icalmemory_free_buffer(written);
   return out;
 }
 

@@ -3,6 +3,7 @@
 // 75 octets between characters and escaping the texts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace exchange {
 // and ingredients (a line each, left out when blank), DTSTAMP the given UTC time, and a UID
 // made of the day and the name, not the number, which renumbering changes: a calendar that
 // reads the file again updates its events. A second dish of the same name on the same day
-// gets a UID of its own.
-std::string CalendarFile(const std::vector<store::PlannedDish>& plan, const tui::DateTime& utc_stamp);
+// gets a UID of its own. Nothing (nullopt) when libical, loaded at the first call, cannot be.
+std::optional<std::string> CalendarFile(const std::vector<store::PlannedDish>& plan, const tui::DateTime& utc_stamp);
 
 }  // namespace exchange

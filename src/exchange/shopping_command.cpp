@@ -140,9 +140,8 @@ bool WriteList(session::Program& p, std::string& typed, const store::ShoppingTal
     p.msg.ShowWait(Sj(u8"出力中"), kRow);
     const std::vector<store::ShoppingRow> rows = window.ToBuy();
     const std::string date = browse::FormatClock(p.con.Now()).first;
-    const std::vector<std::string> lines = ShoppingDishLines(tally, store::ReadWeekPlan(*p.table, date));
-    const std::vector<std::string_view> dishes(lines.begin(), lines.end());
-    if (WriteOutputFile(p, *file, ShoppingFile(date, dishes, rows))) {
+    const std::vector<store::PlannedDish> plan = store::ReadWeekPlan(*p.table, date);
+    if (WriteOutputFile(p, *file, [&](const store::PieceWriter& write) { ShoppingFile(date, tally, plan, rows, write); })) {
       p.msg.Acknowledge(WrittenMessage(file->name, rows.size()), kRow);
       return true;
     }

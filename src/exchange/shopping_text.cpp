@@ -12,50 +12,66 @@ std::string ShoppingRowText(const store::ShoppingRow& row) {
 
 namespace {
 
-// One line of the file: the text in UTF-8 with its line end.
-void AddLine(std::string& out, std::string_view sjis) {
-  std::string line = text::sjis::ToUtf8(sjis);
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  out += line;
-  out += '\n';
-}
+// The file's lines gathered into pieces for write; once write takes no more, the rest is let go.
+class Pieces {
+ public:
+  explicit Pieces(const store::PieceWriter& write) : write_(write) {}
+  void Add(std::string_view utf8) {
+    out_ += utf8;
+    if (out_.size() >= kPiece) Flush();
+  }
+  // One line of the file: the text in UTF-8 with its line end.
+  void Line(std::string_view sjis) {
+    std::string line = text::sjis::ToUtf8(sjis);
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    line += '\n';
+    Add(line);
+  }
+  void Flush() {
+    if (!out_.empty() && taken_) taken_ = write_(out_);
+    out_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = 64u << 10;
+  const store::PieceWriter& write_;
+  std::string out_;
+  bool taken_ = true;
+};
 
 }  // namespace
 
-std::vector<std::string> ShoppingDishLines(const store::ShoppingTally& tally,
-                                           const std::vector<store::PlannedDish>& plan) {
-  std::vector<std::string> lines;
-  lines.reserve(tally.dish_count());
+void ShoppingDishLines(const store::ShoppingTally& tally, const std::vector<store::PlannedDish>& plan,
+                       const std::function<void(std::string_view line)>& line) {
   std::vector<bool> on_a_day(tally.dish_count(), false);
+  std::string labelled;
   for (const store::PlannedDish& e : plan) {
     for (size_t i = 0; i < tally.dish_count(); ++i) {
       if (on_a_day[i] || tally.number(i) != e.row.dish.number) continue;
       on_a_day[i] = true;
-      lines.push_back(DayLabel(e.day) + " " + std::string(tally.dish(i)));
+      labelled = DayLabel(e.day) + " ";
+      labelled += tally.dish(i);
+      line(labelled);
       break;
     }
   }
   for (size_t i = 0; i < tally.dish_count(); ++i)
-    if (!on_a_day[i]) lines.emplace_back(tally.dish(i));
-  return lines;
+    if (!on_a_day[i]) line(tally.dish(i));
 }
 
-std::string ShoppingFile(std::string_view date, const std::vector<std::string_view>& dishes,
-                         const std::vector<store::ShoppingRow>& rows) {
+void ShoppingFile(std::string_view date, const store::ShoppingTally& tally,
+                  const std::vector<store::PlannedDish>& plan, const std::vector<store::ShoppingRow>& rows,
+                  const store::PieceWriter& write) {
+  Pieces out(write);
   const std::u8string_view title = u8"買い物 ";
-  std::string out(title.begin(), title.end());
-  // Shift-JIS grows by half in UTF-8 (a kanji's two bytes take three): one allocation for a
-  // list of every dish of a large ledger.
-  size_t bytes = 0;
-  for (const std::string_view d : dishes) bytes += d.size() + 1;
-  out.reserve(out.size() + date.size() + 3 + bytes * 3 / 2 + rows.size() * 40);
-  out += date;
-  out += "\n\n";
-  for (const std::string_view d : dishes) AddLine(out, d);
-  out += "\n";
-  for (const store::ShoppingRow& r : rows) AddLine(out, ShoppingRowText(r));
-  return out;
+  out.Add(std::string_view(reinterpret_cast<const char*>(title.data()), title.size()));
+  out.Add(date);
+  out.Add("\n\n");
+  ShoppingDishLines(tally, plan, [&](std::string_view dish) { out.Line(dish); });
+  out.Add("\n");
+  for (const store::ShoppingRow& r : rows) out.Line(ShoppingRowText(r));
+  out.Flush();
 }
 
 }  // namespace exchange

@@ -143,7 +143,12 @@ void WriteCalendar(session::Program& p, std::string& typed, const WeekRead& read
   const std::optional<TypedFile> file = AskOutputFile(p, typed, u8"11出力するファイル名を入力してください.");
   if (!file) return;
   p.msg.ShowWait(Sj(u8"出力中"), kRow);
-  if (!WriteOutputFile(p, *file, CalendarFile(read.plan, tui::ToUtc(p.con.Now())))) return;
+  const std::optional<std::string> calendar = CalendarFile(read.plan, tui::ToUtc(p.con.Now()));
+  if (!calendar) {
+    p.msg.Acknowledge(Sj(u8"libical を読み込めないため書き出せません."), kRow);
+    return;
+  }
+  if (!WriteOutputFile(p, *file, *calendar)) return;
   const std::string after = Sj(u8" に書き出しました(") + std::to_string(read.week.DaysWithDishes()) + Sj(u8" 日).");
   const int room = 80 - static_cast<int>(Sj(u8"[RET:確認] ").size() + after.size());
   p.msg.Acknowledge(text::Shorten(file->name, room) + after, kRow);

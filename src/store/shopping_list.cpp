@@ -25,6 +25,12 @@ void ShoppingTally::Add(const Dish& d) {
   }
 }
 
+void ShoppingTally::Reserve(size_t dishes) {
+  names_.reserve(dishes * kNameWidth);
+  name_ends_.reserve(dishes);
+  numbers_.reserve(dishes);
+}
+
 std::string_view ShoppingTally::dish(size_t i) const {
   const size_t start = i == 0 ? 0 : name_ends_[i - 1];
   return std::string_view(names_).substr(start, name_ends_[i] - start);
@@ -63,7 +69,9 @@ std::vector<ShoppingRow> ShoppingTally::Rows(const std::vector<std::string>& she
 
 ShoppingTally TallyMarkedDishes(DishTable& table) {
   ShoppingTally tally;
-  for (const int n : MarkedNumbers(table)) {
+  const std::vector<int> marked = MarkedNumbers(table);
+  tally.Reserve(marked.size());
+  for (const int n : marked) {
     table.FindByNumber(n);
     if (!table.AtEnd()) tally.Add(table.Read());
   }

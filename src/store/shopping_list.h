@@ -28,6 +28,9 @@ class ShoppingTally {
   // An ingredient is known by its trimmed text and counted once per dish that names it; blank
   // slots are skipped.
   void Add(const Dish& d);
+  // Room for this many dishes, made once: a tally of tens of thousands then never copies its
+  // names to grow (the pages of room left unused are never touched).
+  void Reserve(size_t dishes);
   // The trimmed names of the dishes added, in the order added.
   size_t dish_count() const { return name_ends_.size(); }
   std::string_view dish(size_t i) const;

@@ -72,7 +72,7 @@ std::vector<Event> ReadBack(const std::string& file) {
 }
 
 TEST(CalendarFile, ReadBackByTheLibraryEveryTextAsWritten) {
-  const std::string file = CalendarFile(Plan(), {2026, 12, 20, 1, 2, 3, 0});
+  const std::string file = CalendarFile(Plan(), {2026, 12, 20, 1, 2, 3, 0}).value();
   const std::vector<Event> events = ReadBack(file);
   ASSERT_EQ(events.size(), 6u) << file;
   const std::string stamp = "20261220T010203Z utc";
@@ -107,11 +107,11 @@ TEST(CalendarFile, ReadBackByTheLibraryEveryTextAsWritten) {
   EXPECT_EQ(events[4].uid, events[3].uid.substr(0, events[3].uid.size() - 7) + "-2@bansan");
   std::vector<store::PlannedDish> renumbered = Plan();
   for (store::PlannedDish& e : renumbered) e.row.dish.number += 100;
-  EXPECT_EQ(CalendarFile(renumbered, {2026, 12, 20, 1, 2, 3, 0}), file);
+  EXPECT_EQ(CalendarFile(renumbered, {2026, 12, 20, 1, 2, 3, 0}).value(), file);
 }
 
 TEST(CalendarFile, LinesFoldedAt75OctetsBetweenCharactersWithCrLf) {
-  const std::string file = CalendarFile(Plan(), {2026, 12, 20, 1, 2, 3, 0});
+  const std::string file = CalendarFile(Plan(), {2026, 12, 20, 1, 2, 3, 0}).value();
   ASSERT_TRUE(file.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << file;
   ASSERT_TRUE(file.ends_with("END:VCALENDAR\r\n"));
   int folded = 0;
@@ -132,7 +132,7 @@ TEST(CalendarFile, LinesFoldedAt75OctetsBetweenCharactersWithCrLf) {
 }
 
 TEST(CalendarFile, EmptyPlanIsACalendarWithoutEvents) {
-  const std::string file = CalendarFile({}, {2026, 12, 20, 1, 2, 3, 0});
+  const std::string file = CalendarFile({}, {2026, 12, 20, 1, 2, 3, 0}).value();
   EXPECT_TRUE(ReadBack(file).empty());
   EXPECT_EQ(file.find("VEVENT"), std::string::npos);
 }

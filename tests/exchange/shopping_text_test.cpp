@@ -21,10 +21,33 @@ TEST(ShoppingText, RowTextShowsTheCountFromTwoDishes) {
   EXPECT_EQ(ShoppingRowText({S(u8"玉ねぎ"), 12, true}), S(u8"玉ねぎ ×12"));
 }
 
+store::Dish NamedDish(int number, std::string_view sjis_name) {
+  store::Dish d;
+  d.number = number;
+  d.mizoran = sjis_name;
+  d.Normalize();
+  return d;
+}
+
+// The file as the pieces given to the writer make it; each piece is checked against the size
+// ReplaceFile is promised.
+std::string FileOf(const store::ShoppingTally& tally, const std::vector<store::PlannedDish>& plan,
+                   const std::vector<store::ShoppingRow>& rows) {
+  std::string file;
+  ShoppingFile("2026-12-20", tally, plan, rows, [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), 80u << 10);
+    file += piece;
+    return true;
+  });
+  return file;
+}
+
 TEST(ShoppingText, FileIsUtf8WithLfByteForByte) {
   // A line end another program stored in a name stays inside its line.
-  const std::vector<std::string> names = {S(u8"肉じゃが"), S(u8"カレー") + "\r\n" + S(u8"甘口"), S(u8"湯豆腐")};
-  const std::vector<std::string_view> dishes(names.begin(), names.end());
+  store::ShoppingTally tally;
+  tally.Add(NamedDish(1, S(u8"肉じゃが")));
+  tally.Add(NamedDish(2, S(u8"カレー") + "\r\n" + S(u8"甘口")));
+  tally.Add(NamedDish(3, S(u8"湯豆腐")));
   // ソ ends in 0x5C: converted whole, never taken for a backslash.
   const std::vector<store::ShoppingRow> rows = {{S(u8"玉ねぎ"), 3}, {S(u8"ソース"), 1}, {S(u8"じゃがいも"), 2}};
   const std::u8string_view want =
@@ -37,9 +60,28 @@ TEST(ShoppingText, FileIsUtf8WithLfByteForByte) {
       u8"玉ねぎ ×3\n"
       u8"ソース\n"
       u8"じゃがいも ×2\n";
-  EXPECT_EQ(ShoppingFile("2026-12-20", dishes, rows), std::string(want.begin(), want.end()));
+  EXPECT_EQ(FileOf(tally, {}, rows), std::string(want.begin(), want.end()));
+  store::ShoppingTally one;
+  one.Add(NamedDish(3, S(u8"湯豆腐")));
   const std::u8string_view nothing_to_buy = u8"買い物 2026-12-20\n\n湯豆腐\n\n";
-  EXPECT_EQ(ShoppingFile("2026-12-20", {dishes[2]}, {}), std::string(nothing_to_buy.begin(), nothing_to_buy.end()));
+  EXPECT_EQ(FileOf(one, {}, {}), std::string(nothing_to_buy.begin(), nothing_to_buy.end()));
+}
+
+// A list of thousands of dishes comes in several pieces that make the whole file; a writer
+// that takes no more is given nothing further.
+TEST(ShoppingText, ALongListIsGivenInPiecesAndStopsWhenRefused) {
+  store::ShoppingTally tally;
+  std::string want = "\xE8\xB2\xB7\xE3\x81\x84\xE7\x89\xA9 2026-12-20\n\n";  // 買い物
+  for (int i = 1; i <= 20000; ++i) {  // some 230 kB
+    const std::string name = "dish " + std::to_string(i);
+    tally.Add(NamedDish(i, name));
+    want += name + "\n";
+  }
+  want += "\n";
+  EXPECT_EQ(FileOf(tally, {}, {}), want);
+  int pieces = 0;
+  ShoppingFile("2026-12-20", tally, {}, {}, [&](std::string_view) { return ++pieces > 1 ? false : true; });
+  EXPECT_EQ(pieces, 2);
 }
 
 TEST(DayLabel, MonthAndDayWithTheirZerosAndTheWeekdaysKanji) {
@@ -53,13 +95,7 @@ TEST(DayLabel, MonthAndDayWithTheirZerosAndTheWeekdaysKanji) {
 // The file's dish lines: those on a day of the week first, in the plan's order and each after its
 // day; then the others as tallied (by number). 鍋 is on a day but no longer marked: left out.
 TEST(ShoppingText, DishesOnDaysFirstInDayOrderThenTheOthers) {
-  auto dish = [](int number, std::u8string_view name) {
-    store::Dish d;
-    d.number = number;
-    d.mizoran = S(name);
-    d.Normalize();
-    return d;
-  };
+  auto dish = [](int number, std::u8string_view name) { return NamedDish(number, S(name)); };
   store::ShoppingTally tally;
   for (const store::Dish& d : {dish(3, u8"肉じゃが"), dish(5, u8"カレー"), dish(9, u8"サラダ"), dish(12, u8"湯豆腐")})
     tally.Add(d);
@@ -67,10 +103,15 @@ TEST(ShoppingText, DishesOnDaysFirstInDayOrderThenTheOthers) {
                                                 {"2026-12-22", {0, dish(5, u8"カレー")}},
                                                 {"2026-12-22", {0, dish(40, u8"鍋")}},
                                                 {"2027-01-01", {0, dish(3, u8"肉じゃが")}}};
-  EXPECT_EQ(ShoppingDishLines(tally, plan),
+  auto lines = [&](const std::vector<store::PlannedDish>& on_days) {
+    std::vector<std::string> out;
+    ShoppingDishLines(tally, on_days, [&](std::string_view line) { out.emplace_back(line); });
+    return out;
+  };
+  EXPECT_EQ(lines(plan),
             (std::vector<std::string>{S(u8"12/20(日) 湯豆腐"), S(u8"12/22(火) カレー"), S(u8"01/01(金) 肉じゃが"),
                                       S(u8"サラダ")}));
-  EXPECT_EQ(ShoppingDishLines(tally, {}),
+  EXPECT_EQ(lines({}),
             (std::vector<std::string>{S(u8"肉じゃが"), S(u8"カレー"), S(u8"サラダ"), S(u8"湯豆腐")}));
 }
 

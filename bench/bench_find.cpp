@@ -21,10 +21,11 @@ void Find(const Setup& s) {
   {
     store::DishTable table(db);
     table.FindByNumber(kDishes);
-    store::Dish d = table.Read();
+    const store::DishRow read = table.ReadRow();
+    store::Dish d = read.dish;
     d.memo = stored;
     d.Normalize();
-    table.Update(d);
+    table.UpdateRow(read, d);
   }
   std::string hex;
   for (const unsigned char b : piece) hex += Format("%02X", b);

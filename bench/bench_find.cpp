@@ -51,10 +51,11 @@ std::string FindDatabase(const Setup& s) {
   CopyToDisk(s.db, db);
   store::DishTable table(db);
   table.FindByNumber(kDishes);
-  store::Dish d = table.Read();
+  const store::DishRow read = table.ReadRow();
+  store::Dish d = read.dish;
   d.memo = Sj(u8"ﾋﾞｰﾌｼﾁｭｰﾉﾀﾞｼ 鶏の唐揚げ");
   d.Normalize();
-  table.Update(d);
+  table.UpdateRow(read, d);
   return db;
 }
 

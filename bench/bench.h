@@ -82,8 +82,10 @@ void LongestAgoOrder(const Setup& s);
 void Migration(const Setup& s);
 // Sort and renumber of the file Migration brought forward, its history moving with the dishes.
 void RenumberWithHistory(const Setup& s);
-// bench_find.cpp: the find of the list screen.
+// bench_find.cpp: the find of the list screen, by letters and by reading, first and later
+// finds; the memory of a run that finds by reading.
 void Find(const Setup& s);
+void FindMemory(const Setup& s);
 // bench_windows.cpp: the pick list and the menus in a terminal, in bytes and rows per key.
 void PickListKeys(const Setup& s);
 void MenuKeys(const Setup& s);

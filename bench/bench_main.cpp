@@ -457,6 +457,7 @@ int main(int argc, char** argv) {
         {"F8 shopping list", bench::ShoppingList}, {"F8 move", bench::ShoppingMoveKeys},
         {"F9 week window", bench::WeekWindow}, {"F9 INS suggestion", bench::WeekSuggestion},
         {"find", bench::Find},
+        {"find memory", bench::FindMemory},
     };
     // The idle program's CPU and the menus do not depend on the dishes: measured once.
     const Figure once[] = {{"idle CPU", bench::IdleCpu}, {"menu keys", bench::MenuKeys},

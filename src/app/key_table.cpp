@@ -49,6 +49,7 @@ std::span<const KeyBinding> KeyTable() {
       {key::Special(key::kDel), Held::kNone, browse::DeleteDish, u8"Delete", u8"献立の削除"},
       {key::Special(key::kClr), Held::kNone, browse::SortAndRenumber, u8"Home", u8"整列と番号の振り直し"},
       {key::Special(key::kHelp), Held::kNone, ShowKeyList, u8"End", u8"キーの一覧（この画面）"},
+      {"?", Held::kNone, ShowKeyList, u8"?", u8"キーの一覧（End と同じ）"},
       {"K", Held::kNone, edit::SetNameCondition, u8"K", u8"献立名の表示条件"},
       {"J", Held::kNone, edit::SetJanruCondition, u8"J", u8"ジャンルの表示条件"},
       {"B", Held::kNone, edit::SetBookCondition, u8"B", u8"ブックの表示条件"},

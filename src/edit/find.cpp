@@ -20,21 +20,31 @@ using text::sjis::Sj;
 
 constexpr int kRow = 24, kFieldCol = 7, kFieldWidth = 30;
 
+void Notice(session::Program& p, const std::string& message) {
+  p.msg.ShowMessage(message, kRow, p.palette.slot[7], p.palette.slot[4]);
+}
+
 // The cursor to the next dish holding the text looked for, moved as the cursor keys move it;
-// when none holds it, row 24 says so until the next key.
+// when none holds it, row 24 says so until the next key. The first find that would have read
+// a kanji without a dictionary to read it says that instead, once in the run.
 Outcome Find(session::Program& p, bool forward) {
   if (p.find_text.empty()) return Outcome::kRedrawFrame;
-  const std::vector<int> found = store::NumbersHolding(*p.table, text::FindKey(p.find_text));
+  const std::vector<int> found = store::NumbersHolding(*p.table, text::FindKey(p.find_text), &p.readings);
   const int k = NextFound(p.list.numbers(), p.current_entry(), found, forward);
+  const bool tell = p.readings.dictionary_missing() && !p.told_no_dictionary;
+  if (tell) p.told_no_dictionary = true;
+  const std::string& no_dictionary = Sj(u8"11漢字の読みでは探せません(辞書がありません).");
   if (k == 0) {
     p.msg.AlarmBeep();
-    p.msg.ShowMessage(Sj(u8"11見つかりません."), kRow, p.palette.slot[7], p.palette.slot[4]);
+    Notice(p, tell ? no_dictionary : Sj(u8"11見つかりません."));
     return Outcome::kKeepMessage;
   }
   const session::ListPosition before = p.list.position();
   p.list.MoveTo(k);
   browse::ShowStep(p, before);
-  return Outcome::kRedrawFrame;
+  if (!tell) return Outcome::kRedrawFrame;
+  Notice(p, no_dictionary);
+  return Outcome::kKeepMessage;
 }
 
 }  // namespace

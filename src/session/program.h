@@ -14,6 +14,7 @@
 #include "store/dish_list.h"
 #include "store/dish_table.h"
 #include "store/run_lock.h"
+#include "text/readings.h"
 #include "tui/console.h"
 #include "tui/message_line.h"
 #include "tui/window.h"
@@ -80,6 +81,8 @@ struct Program {
 
   MenuState menu;
   std::string find_text;  // the text the last find looked for (Shift-JIS, trimmed), for n and N
+  text::Readings readings;  // how the dishes' texts read, made by the finds that need them
+  bool told_no_dictionary = false;  // a find has said that kanji cannot be found by reading
   // The file name as typed for the last CSV import that brought nothing in (a refused file, a
   // name not found), offered by the next one; empty offers MIZORAN.CSV.
   std::string import_name;

@@ -1,5 +1,5 @@
 // The find of the list screen: which dishes hold a text in any of their texts, compared in
-// the folded form of tui/find_key.h, found in one pass over the table.
+// the folded form of text/find_key.h, or by how they are read, found in one pass over the table.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "store/dish.h"
 #include "store/dish_table.h"
+#include "text/readings.h"
 
 namespace store {
 
@@ -19,6 +20,7 @@ void AppendDishKey(std::u32string& out, const Dish& d);
 // The numbers, ascending and each once, of the dishes whose texts hold the key (an empty key
 // holds nothing). Where records share a number, the one with the lowest row id speaks for it:
 // it is the record the list shows under that number. The table's position is not used.
-std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key);
+// With readings, a text whose reading holds the key holds it too (text/readings.h).
+std::vector<int> NumbersHolding(DishTable& table, std::u32string_view key, text::Readings* readings = nullptr);
 
 }  // namespace store

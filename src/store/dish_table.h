@@ -1,40 +1,21 @@
 // The dish table: table MN of an SQLite database with the indexes "Normal" (NUMBER) and
 // "Mindex" (MIZORAN, JANRU, BOOK, PAGE). One current index and one current position, which is
-// the current index's key plus the rowid, so moves stay right while records change.
+// the current index's key plus the rowid, so moves stay right while records change
+// (store/dish_cursor.h); the writes of the commands, each checked against the row it read; the
+// walks and the numbering of the whole table; transactions. The file itself is
+// store/dish_file.h, its records store/row_codec.h, its schema store/schema.h.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "store/dish.h"
 #include "store/sql_connection.h"
+#include "store/store_error.h"
 
 namespace store {
-
-// Any failure of the store: the file is not a dish database, the disk failed, a value is out
-// of range, the file was deleted or is locked by another program for more than 5 seconds.
-// Commands do not handle it; the program ends cleanly with its message.
-class StoreError : public std::runtime_error {
- public:
-  StoreError(const std::string& file, const std::string& reason)
-      : std::runtime_error(file + ": " + reason), file_(file), reason_(reason) {}
-  const std::string& file() const { return file_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string file_, reason_;
-};
-
-// The store error of a database another program kept locked for longer than the store waits
-// (5 seconds): nothing was written, and the same write may succeed when tried again.
-class StoreBusy : public StoreError {
- public:
-  using StoreError::StoreError;
-};
 
 // A record as read, with the row it was read from: what UpdateRow and DeleteRow name.
 struct DishRow {
@@ -83,9 +64,6 @@ class DishTable : public SqlConnection {
   // The same for a dish whose texts are at their widths as Normalize leaves them (an import's
   // dishes, made by csv::FillDish): a text of its width is stored as it is, not fitted again.
   void InsertNormalized(const Dish& d);
-  // Replaces / removes the record at the position.
-  void Update(const Dish& d);
-  void Delete();
 
   // Another program (the sqlite3 shell) may write the table between a read and the write that
   // follows it. These write the row that was read, and only while it still holds the number

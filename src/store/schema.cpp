@@ -5,12 +5,32 @@
 #include <string_view>
 
 #include "store/cooked_day.h"
-#include "store/dish_table.h"
+#include "store/store_error.h"
 #include "store/table_sql.h"
 
 namespace store {
 
 namespace {
+
+// MN and its indexes: "Normal" (NUMBER) and "Mindex" (MIZORAN, JANRU, BOOK, PAGE), the
+// dish table's two orders. The same in every version.
+constexpr const char* kDishTable = R"sql(
+CREATE TABLE MN (
+  NUMBER  INTEGER NOT NULL,
+  MIZORAN BLOB    NOT NULL,
+  JANRU   BLOB    NOT NULL,
+  BOOK    BLOB    NOT NULL,
+  PAGE    INTEGER NOT NULL,
+  JIKAN   INTEGER NOT NULL,
+  CAL     INTEGER NOT NULL,
+  ZAIRYOU BLOB    NOT NULL,
+  HIZUKE  BLOB    NOT NULL,
+  MEMO    BLOB    NOT NULL,
+  "CHECK" INTEGER NOT NULL
+);
+CREATE INDEX Normal ON MN(NUMBER);
+CREATE INDEX Mindex ON MN(MIZORAN, JANRU, BOOK, PAGE);
+)sql";
 
 // Every table beside MN, as the current version has them; each statement makes a table only
 // where it is missing.
@@ -49,18 +69,20 @@ void CookedDaySql(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, day->data(), static_cast<int>(day->size()), SQLITE_TRANSIENT);
 }
 
-// The file's connection while it is brought forward: a failure says it could not be.
-class Migration final : public SqlConnection {
+// The file's connection while its tables are made or brought forward: a failure says which
+// could not be done.
+class SchemaWork final : public SqlConnection {
  public:
-  Migration(sqlite3* db, const std::string& path) : db_(db), path_(path) {}
+  SchemaWork(sqlite3* db, const std::string& path, const char* failed) : db_(db), path_(path), failed_(failed) {}
   sqlite3* connection() const override { return db_; }
   [[noreturn]] void ThrowLastError() const override {
-    throw StoreError(path_, std::string("献立データベースを新しい形式にできません: ") + sqlite3_errmsg(db_));
+    throw StoreError(path_, std::string(failed_) + sqlite3_errmsg(db_));
   }
 
  private:
   sqlite3* db_;
   const std::string& path_;
+  const char* failed_;
 };
 
 constexpr const char* kVersion = "PRAGMA user_version";
@@ -72,10 +94,18 @@ std::string VersionSql() { return "PRAGMA user_version = " + std::to_string(kSch
 
 }  // namespace
 
-std::string SideTablesSql() { return kSideTables + VersionSql(); }
+void CreateSchema(sqlite3* db, const std::string& path) {
+  const SchemaWork file(db, path, "データベースを作れません: ");
+  RunSql(file, "BEGIN IMMEDIATE");
+  RunSql(file, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+  RunSql(file, kDishTable);
+  RunSql(file, kSideTables);
+  RunSql(file, VersionSql().c_str());
+  RunSql(file, "COMMIT");
+}
 
 void BringForward(sqlite3* db, const std::string& path) {
-  const Migration file(db, path);
+  const SchemaWork file(db, path, "献立データベースを新しい形式にできません: ");
   // Read first, without a write lock: a file already current opens as before, also when the
   // user made it read-only.
   int version = static_cast<int>(TableSql(file, kVersion).Value());

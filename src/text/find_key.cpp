@@ -91,16 +91,17 @@ const FoldTables& Tables() {
 
 }  // namespace
 
-void AppendFindKey(std::u32string& out, std::string_view sjis) {
+namespace {
+
+// Gives emit the code of each character of a text as the key folds it, a ﾞ or ﾟ joined to the
+// kana before it; with trim, blanks before the text are left out (those after it are the
+// caller's). A code goes out once the character after it is known not to join it. emit
+// returns false to stop.
+template <typename Emit>
+void ForEachCode(std::string_view sjis, bool trim, Emit&& emit) {
   const FoldTables& t = Tables();
-  // Fields come padded with blanks: the padding is dropped before any of it is folded (0x20
-  // is never a trail byte).
-  while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
-  // Written through a pointer into room for one code a byte, the most a text can need.
-  const size_t start = out.size();
-  out.resize(start + sjis.size());
-  char32_t* const first = out.data() + start;
-  char32_t* w = first;
+  char32_t held = 0;
+  bool holding = false;
   for (size_t i = 0; i < sjis.size();) {
     const uint8_t b = static_cast<uint8_t>(sjis[i]);
     char32_t c;
@@ -115,18 +116,110 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) {
       c = sjis::IsLead(b) ? U' ' : t.single[b];
       ++i;
     }
-    if (c == U' ' && w == first) continue;  // a blank before the text
-    if ((c == kVoicedMark || c == kSemiVoicedMark) && w != first) {
-      const char32_t joined = c == kVoicedMark ? Voiced(w[-1]) : SemiVoiced(w[-1]);
+    if (trim && c == U' ' && !holding) continue;  // a blank before the text
+    if ((c == kVoicedMark || c == kSemiVoicedMark) && holding) {
+      const char32_t joined = c == kVoicedMark ? Voiced(held) : SemiVoiced(held);
       if (joined != 0) {
-        w[-1] = joined;
+        held = joined;
         continue;
       }
     }
-    *w++ = c;
+    if (holding && !emit(held)) return;
+    held = c;
+    holding = true;
   }
-  while (w != first && w[-1] == U' ') --w;  // a full-width one after it
+  if (holding) emit(held);
+}
+
+// The key of a text, or with trim false the codes of all its characters, blanks at either end
+// too (a piece of a text's reading).
+void AppendCodes(std::u32string& out, std::string_view sjis, bool trim) {
+  // Fields come padded with blanks: the padding is dropped before any of it is folded (0x20
+  // is never a trail byte).
+  while (trim && !sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
+  // Written through a pointer into room for one code a byte, the most a text can need.
+  const size_t start = out.size();
+  out.resize(start + sjis.size());
+  char32_t* const first = out.data() + start;
+  char32_t* w = first;
+  ForEachCode(sjis, trim, [&w](char32_t c) {
+    *w++ = c;
+    return true;
+  });
+  while (trim && w != first && w[-1] == U' ') --w;  // a full-width one after it
   out.resize(static_cast<size_t>(w - out.data()));
+}
+
+}  // namespace
+
+void AppendFindKey(std::u32string& out, std::string_view sjis) { AppendCodes(out, sjis, true); }
+
+void AppendFolded(std::u32string& out, std::string_view sjis) { AppendCodes(out, sjis, false); }
+
+LetterKey::LetterKey(std::u32string_view key) : bits_(key), pair_(static_cast<size_t>(kLeads) * 256) {
+  const FoldTables& t = Tables();
+  masks_.push_back(bits_.Of(kNoCharacter));  // none of the key's positions
+  auto index_of = [this](char32_t c) {
+    const uint64_t m = bits_.Of(c);
+    const auto at = std::find(masks_.begin(), masks_.end(), m);
+    if (at != masks_.end()) return static_cast<uint8_t>(at - masks_.begin());
+    masks_.push_back(m);
+    return static_cast<uint8_t>(masks_.size() - 1);
+  };
+  for (int b = 0; b < 256; ++b) single_[static_cast<size_t>(b)] = index_of(t.single[static_cast<size_t>(b)]);
+  lone_lead_ = index_of(U' ');
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!sjis::IsLead(static_cast<uint8_t>(lead))) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail)
+      if (sjis::IsTrail(static_cast<uint8_t>(trail)))
+        pair_[static_cast<size_t>(LeadIndex(static_cast<uint8_t>(lead)) * 256 + trail)] =
+            index_of(t.Pair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)));
+  }
+}
+
+bool LetterKey::HeldBy(std::string_view sjis) const {
+  const FoldTables& t = Tables();
+  const uint64_t found = bits_.found();
+  // The key has no blank at either end, so blanks at the text's ends need no trimming: they
+  // cannot be part of what it finds. A ﾞ or ﾟ that joins the kana before it takes that kana's
+  // step back and makes it again as the joined kana; so a state is only looked at once the
+  // character after it is known not to be such a mark.
+  uint64_t state = 0, before = 0;
+  size_t last = 0;       // where the character stepped over last begins
+  bool joined = false;   // it was joined from a kana and a mark: no mark joins it again
+  const uint8_t* const p = reinterpret_cast<const uint8_t*>(sjis.data());
+  for (size_t i = 0; i < sjis.size();) {
+    const uint8_t b = p[i];
+    uint8_t index;
+    size_t n = 1;
+    if (b < 0x80) {
+      index = single_[b];
+    } else if (sjis::IsLead(b) && i + 1 < sjis.size() && sjis::IsTrail(p[i + 1])) {
+      index = pair_[static_cast<size_t>(LeadIndex(b) * 256 + p[i + 1])];
+      n = 2;
+    } else {
+      index = sjis::IsLead(b) ? lone_lead_ : single_[b];
+    }
+    const bool voiced = b == 0xDE || (b == 0x81 && n == 2 && p[i + 1] == 0x4A);
+    const bool semi = b == 0xDF || (b == 0x81 && n == 2 && p[i + 1] == 0x4B);
+    if ((voiced || semi) && i > 0 && !joined) {
+      const char32_t kana = i - last == 1 ? t.single[p[last]] : t.Pair(p[last], p[last + 1]);
+      const char32_t with_mark = voiced ? Voiced(kana) : SemiVoiced(kana);
+      if (with_mark != 0) {
+        state = bits_.Step(before, with_mark);
+        joined = true;
+        i += n;
+        continue;
+      }
+    }
+    if ((state & found) != 0) return true;
+    joined = false;
+    before = state;
+    state = ((state << 1) | 1) & masks_[index];
+    last = i;
+    i += n;
+  }
+  return (state & found) != 0;
 }
 
 namespace {

@@ -54,6 +54,17 @@ TEST(KeyList, ShowsEveryRowOfTheKeyTablePageByPage) {
   }
 }
 
+// ? is where people look for help in most terminal programs: the same list.
+TEST(KeyList, QuestionMarkOpensItToo) {
+  Folder f;
+  f.Dishes({MakeDish(1, "肉じゃが", "和食")});
+  Result run = f.Script(R"(<HELP> <SNAP> <ESC> "?" <SNAP> <RET> <SNAP> "h" <SNAP>)", {}, "2026-12-20 10:00:00", true);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_GE(run.snaps.size(), 4u);
+  EXPECT_EQ(Whole(run.snaps[1]), Whole(run.snaps[0]));
+  EXPECT_EQ(Whole(run.snaps[3]), Whole(run.snaps[2]));  // h stays a key that does nothing
+}
+
 TEST(KeyList, ClosedWithEscOrRetLeavesTheScreenAsItWas) {
   for (const char* display : {"COLOR", "MONO"}) {
     Folder f;

@@ -24,7 +24,7 @@ depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' |
 dpkg-deb -x "$deb" "$tmp/root"
 binary=$tmp/root/usr/bin/bansan
 [ -x "$binary" ] || { echo "no usr/bin/bansan in the package"; exit 1; }
-needed="libsqlite3-0 libncursesw6 libical3"
+needed="libsqlite3-0 libncursesw6 libical3 libkakasi2"
 direct=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for lib in $(ldd "$binary" | awk -v direct="$direct" '
     BEGIN { n = split(direct, d, "\n"); for (i = 1; i <= n; ++i) named[d[i]] = 1 }
@@ -35,6 +35,9 @@ done
 for pkg in $needed; do
   printf '%s\n' "$depends" | grep -qx "$pkg" || bad "Depends lacks $pkg: $(dpkg-deb -f "$deb" Depends)"
 done
+
+# The kanji dictionary of the find is read at run time: the find works on letters without it.
+[ "$(dpkg-deb -f "$deb" Recommends)" = kakasi-dic ] || bad "Recommends: $(dpkg-deb -f "$deb" Recommends), not kakasi-dic"
 
 [ "$("$binary" --version)" = "bansan $version" ] || bad "packaged bansan --version: $("$binary" --version)"
 

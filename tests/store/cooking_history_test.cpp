@@ -312,7 +312,7 @@ TEST_F(SideRowsTest, ForgettingADishOrStaleNumbersKeepsRowsOfDishesThatRemain) {
   ForgetDish(t, 1);  // dish 1 still there: kept
   EXPECT_EQ(Cooked().size(), 2u);
   t.FindByNumber(1);
-  t.Delete();
+  ASSERT_TRUE(t.DeleteRow(t.ReadRow()));
   ForgetDish(t, 1);
   EXPECT_EQ(Cooked(), std::vector<std::string>{"2|2026-12-20"});
   EXPECT_EQ(Marked(), std::vector<std::string>{"2"});

@@ -326,7 +326,7 @@ TEST_F(CsvTableTest, FaultyFileImportsNothingAndNamesTheDishAndItem) {
 
   table_->SetIndex("Normal");
   table_->MoveFirst();
-  table_->Update(RawDish(32766, "old"));
+  ASSERT_TRUE(table_->UpdateRow(table_->ReadRow(), RawDish(32766, "old")));
   const CsvImport numbers = ImportCsv(*table_, File({good, good}), 9999);
   EXPECT_EQ(text::sjis::ToUtf8(numbers.status.message()),
             "2件目(2行目)で献立の番号が 32767 を超えます. 何も入力しません.");

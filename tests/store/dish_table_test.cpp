@@ -262,7 +262,7 @@ std::string NameOf(int i) {
   return buf;
 }
 
-TEST_F(DishTableTest, RenumberInMindexOrderVisitsEveryRecordOnce) {
+TEST_F(DishTableTest, AWalkInMindexCrossesItsBatchesVisitingEveryRecordOnce) {
   DishTable t(path_);
   {
     DishTable::Transaction tx(t);
@@ -270,49 +270,51 @@ TEST_F(DishTableTest, RenumberInMindexOrderVisitsEveryRecordOnce) {
     tx.Commit();
   }
   t.SetIndex("Mindex");
-  int i = 1;
-  std::vector<std::string> visited;
-  {
-    DishTable::Transaction tx(t);
-    for (t.MoveFirst(); !t.AtEnd(); t.MoveNext(), ++i) {
-      Dish d = t.Read();
-      visited.push_back(Trim(d.mizoran));
-      d.number = i;
-      t.Update(d);
-      EXPECT_EQ(t.Read().number, i);
-    }
-    tx.Commit();
-  }
+  const std::vector<std::string> visited = WalkNames(t);
   ASSERT_EQ(visited.size(), static_cast<size_t>(kMany));
-  t.SetIndex("Normal");
-  std::vector<std::string> by_number;
-  int expected = 1;
-  for (t.MoveFirst(); !t.AtEnd(); t.MoveNext()) {
-    EXPECT_EQ(t.Read().number, expected++);
-    by_number.push_back(Trim(t.Read().mizoran));
-  }
-  EXPECT_EQ(by_number, visited);
   EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
+  EXPECT_TRUE(std::adjacent_find(visited.begin(), visited.end()) == visited.end());
 }
 
-TEST_F(DishTableTest, DeletingTheCurrentRecordThenMovingNextContinues) {
-  DishTable t(path_);
-  DishTable::Transaction tx(t);  // only to spare a disk sync per change
-  for (int i = 1; i <= kMany; ++i) t.Insert(MakeDish(i, NameOf(i)));
-  int visited = 0;
-  for (t.MoveFirst(); !t.AtEnd(); t.MoveNext(), ++visited) {
-    if (t.Read().number % 2 == 0) {
-      t.Delete();
-      EXPECT_THROW(t.Read(), StoreError);
-      EXPECT_THROW(t.Update(MakeDish(0, "x")), StoreError);
+// The writes of the commands name the row read, and write only while it holds the number and
+// name read; a name another tool stored as TEXT and unpadded still matches what a read gave.
+TEST_F(DishTableTest, RowWritesHoldToTheRowReadAndLeaveNoPosition) {
+  const struct {
+    const char* what;
+    const char* other;  // what another program does between the read and the write
+    bool written;
+  } cases[] = {
+      {"nothing", "", true},
+      {"the name as TEXT", "UPDATE MN SET MIZORAN = 'B' WHERE NUMBER = 2", true},
+      {"another field", "UPDATE MN SET MEMO = x'41' WHERE NUMBER = 2", true},
+      {"renumbered", "UPDATE MN SET NUMBER = 5 WHERE NUMBER = 2", false},
+      {"renamed", "UPDATE MN SET MIZORAN = 'C' WHERE NUMBER = 2", false},
+      {"deleted", "DELETE FROM MN WHERE NUMBER = 2", false},
+  };
+  for (const auto& c : cases) {
+    for (const bool update : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (update ? ", update" : ", delete"));
+      Sql(path_, "DELETE FROM MN");
+      DishTable t(path_);
+      for (const char* name : {"A", "B"}) t.Insert(MakeDish(name[0] - 'A' + 1, name));
+      t.FindByNumber(2);
+      const DishRow read = t.ReadRow();
+      if (*c.other != '\0') Sql(path_, c.other);
+      const std::vector<std::string> before = Query(path_, "SELECT NUMBER, hex(MIZORAN) FROM MN ORDER BY rowid");
+      const bool written = update ? t.UpdateRow(read, MakeDish(7, "Z")) : t.DeleteRow(read);
+      EXPECT_EQ(written, c.written);
+      EXPECT_TRUE(t.AtEnd());
+      const std::vector<std::string> after = Query(path_, "SELECT NUMBER, hex(MIZORAN) FROM MN ORDER BY rowid");
+      if (!c.written) {
+        EXPECT_EQ(after, before);
+      } else {
+        ASSERT_EQ(after.size(), update ? 2u : 1u);
+        if (update) {
+          EXPECT_EQ(after[1].substr(0, 4), "7|5A");
+        }
+      }
     }
   }
-  EXPECT_EQ(visited, kMany);
-  EXPECT_EQ(t.Count(), kMany / 2);
-  t.FindByNumber(2);
-  EXPECT_TRUE(t.AtEnd());
-  t.FindByNumber(3);
-  EXPECT_EQ(Trim(t.Read().mizoran), NameOf(3));
 }
 
 TEST_F(DishTableTest, InsertDuringAScanIsSeenWhenItSortsAfterThePosition) {
@@ -329,19 +331,6 @@ TEST_F(DishTableTest, InsertDuringAScanIsSeenWhenItSortsAfterThePosition) {
     }
   }
   EXPECT_EQ(seen, (std::vector<int>{10, 20, 20, 30, 40, 50}));
-}
-
-TEST_F(DishTableTest, UpdateMovesThePositionWithTheRecordsNewKey) {
-  DishTable t(path_);
-  for (const char* name : {"A", "B", "C", "E"}) t.Insert(MakeDish(1, name));
-  t.SetIndex("Mindex");
-  t.MoveFirst();
-  t.MoveNext();
-  t.Update(MakeDish(9, "D"));
-  EXPECT_EQ(t.Read(), MakeDish(9, "D"));
-  t.MoveNext();
-  EXPECT_EQ(Trim(t.Read().mizoran), "E");
-  EXPECT_EQ(WalkNames(t), (std::vector<std::string>{"A", "C", "D", "E"}));
 }
 
 TEST_F(DishTableTest, IntegersOutsideSixteenBitsAreRefusedNotWrapped) {
@@ -362,7 +351,7 @@ TEST_F(DishTableTest, IntegersOutsideSixteenBitsAreRefusedNotWrapped) {
   t.MoveFirst();
   Dish d = MakeDish(1, "y");
   d.cal = 70000;
-  EXPECT_THROW(t.Update(d), StoreError);
+  EXPECT_THROW(t.UpdateRow(t.ReadRow(), d), StoreError);
   t.MoveFirst();
   EXPECT_EQ(t.Read(), MakeDish(1, "x"));
 }
@@ -469,9 +458,9 @@ TEST_F(DishTableTest, TransactionWithoutCommitLeavesTheTableAsBefore) {
       DishTable::Transaction tx(t);
       EXPECT_THROW({ DishTable::Transaction inner(t); }, StoreError);
       t.MoveFirst();
-      t.Update(MakeDish(5, "changed"));
+      EXPECT_TRUE(t.UpdateRow(t.ReadRow(), MakeDish(5, "changed")));
       t.MoveLast();
-      t.Delete();
+      EXPECT_TRUE(t.DeleteRow(t.ReadRow()));
       t.Insert(MakeDish(3, "c"));
       EXPECT_EQ(t.Count(), 2);
     }

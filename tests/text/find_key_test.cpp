@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "text/sjis.h"
 
@@ -132,6 +134,34 @@ TEST(FindKey, WholeCharactersOnlyAndNoBlanksAtTheEnds) {
   AppendFindKey(two, "\xDE");            // ﾞ
   EXPECT_EQ(two.size(), 2u);
   EXPECT_EQ(two[0], FindKey("\xB6")[0]);
+}
+
+// The one-pass match says what the key of the whole text says, on texts made of what folds,
+// joins and splits: kana of both widths with their marks (on their own too), the blanks, a
+// lead byte without its trail, a trail byte that is also ASCII.
+TEST(LetterKey, FindsWhatTheTextsKeyHolds) {
+  const std::vector<std::string> pieces = {
+      "\xB6", "\xDE", "\xDF", "\xCA", "\x81\x4A", "\x81\x4B", Sjis("か"), Sjis("カ"), Sjis("ガ"), Sjis("は"),
+      Sjis("パ"), "a", "A", Sjis("ａ"), " ", "\x81\x40", "\x83", "\x95\x5C", "\\", Sjis("豆"), Sjis("ー")};
+  std::mt19937 random(25);
+  auto text_of = [&](size_t most) {
+    std::string t;
+    for (size_t n = random() % (most + 1); n > 0; --n) t += pieces[random() % pieces.size()];
+    return t;
+  };
+  int keys = 0;
+  for (int i = 0; i < 800; ++i) {
+    const std::u32string key = FindKey(text_of(4));
+    if (key.empty()) continue;
+    ++keys;
+    const LetterKey letters(key);
+    for (int j = 0; j < 60; ++j) {
+      const std::string t = text_of(12);
+      ASSERT_EQ(letters.HeldBy(t), FindKey(t).find(key) != std::u32string::npos)
+          << "text " << ::testing::PrintToString(t) << " key of " << key.size() << " codes";
+    }
+  }
+  EXPECT_GT(keys, 500);
 }
 
 }  // namespace

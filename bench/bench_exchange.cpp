@@ -126,12 +126,12 @@ void CsvImport(const Setup& s) {
   constexpr int kRuns = 25;
   const std::string csv = CsvOf(s);
   const std::string ours_db = s.folder + "/import.miz", cli_db = s.folder + "/import-cli.miz";
-  // What the import command does once it has the file: read the lines, add the dishes.
+  // What the import command does once it has the file's name: read it a piece at a time, add
+  // the dishes.
   auto ours = [&] {
     store::DishTable table(ours_db);
-    std::string bytes;
-    if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
-    const store::CsvImport result = store::ImportCsv(table, bytes, kDishes);
+    store::FileSource file(csv);
+    const store::CsvImport result = store::ImportCsv(table, file, kDishes);
     if (!result.status.ok() || result.dishes != kDishes)
       throw std::runtime_error("the import added " + std::to_string(result.dishes) + " dishes");
   };
@@ -174,9 +174,8 @@ void SpreadsheetImport(const Setup& s) {
   const std::string db = s.folder + "/import-sheet.miz";
   auto import = [&](const std::string& csv) {
     store::DishTable table(db);
-    std::string bytes;
-    if (!store::ReadFile(csv, bytes).ok()) throw std::runtime_error("cannot read " + csv);
-    const store::CsvImport result = store::ImportCsv(table, bytes, kDishes);
+    store::FileSource file(csv);
+    const store::CsvImport result = store::ImportCsv(table, file, kDishes);
     if (!result.status.ok() || result.dishes != kDishes)
       throw std::runtime_error(csv + ": the import added " + std::to_string(result.dishes) + " dishes: " +
                                text::sjis::ToUtf8(result.status.message()));

@@ -65,6 +65,7 @@ void PeaksByCommand(const Setup& s) {
     const char* keys;
     bool csv = false;              // MIZORAN.CSV beside the ledger: every dish of it, exported
     const char* writes = nullptr;  // the file the command makes
+    double own_goal_mib = 0;       // a goal of its own, at every size, instead of the size's
   };
   std::string thirteen;
   for (int i = 0; i < 13; ++i) thirteen += "<RET> ";
@@ -76,7 +77,8 @@ void PeaksByCommand(const Setup& s) {
       {"F6", "<F6> <RET>"},
       {"F7 and its DEL", "<F7> <DEL> <RET> <ESC>"},
       {"Space", "<SPACE>"},
-      {"find", "\"/\" \"zzz\" <RET> <RET>"},
+      // The find reads the texts' readings with a dictionary: its goal is a run's of its own.
+      {"find", "\"/\" \"zzz\" <RET> <RET>", false, nullptr, 16},
       {"K condition", "\"K\" \"zzz\" <RET>"},
       {"CSV export", "<F4> \"C\" <CLR> \"OUT.CSV\" <RET>", false, "OUT.CSV"},
       // The ledger is full: the import of its own dishes is refused, the file read first.
@@ -127,11 +129,11 @@ void PeaksByCommand(const Setup& s) {
       if (c.writes != nullptr && !fs::exists(folder + "/" + c.writes))
         throw std::runtime_error(Format("%s wrote no %s", c.what, c.writes));
       const double mib = static_cast<double>(peak.kib) / 1024.0;
+      const double goal = c.own_goal_mib > 0 ? c.own_goal_mib : size.goal_mib;
       Report(s, Format("peak at %d dishes, %s: %.1f MiB vs goal %.0f MiB = %.2fx (target <= 1x; ru_maxrss of bansan "
                        "--script; the sqlite3 shell renumbering the file: %.1f MiB)",
-                       size.dishes, c.what, mib, size.goal_mib, mib / size.goal_mib,
-                       static_cast<double>(shell.kib) / 1024.0),
-             mib <= size.goal_mib);
+                       size.dishes, c.what, mib, goal, mib / goal, static_cast<double>(shell.kib) / 1024.0),
+             mib <= goal);
     }
   }
 }

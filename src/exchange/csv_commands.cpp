@@ -82,12 +82,13 @@ session::Outcome ImportCsv(session::Program& p) {
       continue;
     }
     p.msg.ShowWait(Sj(u8"入力中"), kRow);
-    std::string bytes;
-    if (const store::Status read = store::ReadFile(file->path, bytes); !read.ok()) {
-      p.msg.Acknowledge(read.message(), kRow);
+    // Read a piece at a time: a file of thousands of dishes is never held whole.
+    store::FileSource source(file->path);
+    if (!source.status().ok()) {
+      p.msg.Acknowledge(source.status().message(), kRow);
       continue;
     }
-    const store::CsvImport imported = store::ImportCsv(*p.table, bytes, session::kDishLimit);
+    const store::CsvImport imported = store::ImportCsv(*p.table, source, session::kDishLimit);
     p.msg.ShowWait("", kRow);
     if (!imported.status.ok()) {
       p.msg.Acknowledge(imported.status.message(), kRow);

@@ -10,7 +10,6 @@
 namespace store::csv {
 namespace {
 
-
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -50,11 +49,71 @@ bool AppendText(std::string_view field, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// Whether the record starting at t[i] ends within t: its last item's line end is there (a CR
+// with the byte after it, which may be its LF), or the text ends with t (at_end). Its items
+// are passed over as RecordReader::NextItem reads them.
+bool RecordEndsWithin(std::string_view t, size_t i, bool at_end) {
+  const size_t n = t.size();
+  // Most records hold no double quote: the first line end ends them.
+  size_t j = i;
+  while (j < n && t[j] != '"' && t[j] != '\r' && t[j] != '\n') ++j;
+  if (j >= n) return at_end;
+  if (t[j] != '"') return t[j] == '\n' || j + 1 < n || at_end;
+  for (;;) {
+    while (i < n && t[i] == ' ') ++i;
+    if (i < n && t[i] == '"') {
+      for (++i;; ++i) {
+        if (i >= n) return at_end;  // an unclosed quote runs to the end of the text
+        if (t[i] != '"') continue;
+        if (i + 1 >= n) {
+          if (!at_end) return false;  // "" or " alone: the next byte decides
+          break;
+        }
+        if (t[i + 1] != '"') break;
+        ++i;
+      }
+      ++i;
+    }
+    while (i < n && t[i] != ',' && t[i] != '\r' && t[i] != '\n') ++i;
+    if (i >= n) return at_end;
+    if (t[i] != ',') return t[i] == '\n' || i + 1 < n || at_end;
+    ++i;
+  }
+}
+
+}  // namespace
+
+RecordReader::RecordReader(TextSource& source, uint64_t start, uint64_t end, size_t piece)
+    : source_(&source), piece_(std::max<size_t>(piece, 1)), base_(start), end_(std::max(start, end)) {}
+
+void RecordReader::HoldRecord() {
+  if (source_ == nullptr) return;
+  while (!RecordEndsWithin(t_, pos_, base_ + t_.size() >= end_)) {
+    // What is before the record goes; then a piece more, or as much again as the record so
+    // far, so that a long record is read in a few steps.
+    held_.erase(0, pos_);
+    base_ += pos_;
+    pos_ = 0;
+    const size_t had = held_.size();
+    const uint64_t left = end_ - (base_ + had);
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(left, std::max(piece_, had)));
+    held_.resize(had + want);
+    const size_t got = source_->Read(base_ + had, std::span<char>(held_.data() + had, want));
+    held_.resize(had + got);
+    if (got == 0) end_ = base_ + had;  // the source ended sooner (a file cut short meanwhile)
+    t_ = held_;
+  }
+}
+
 bool RecordReader::NextRecord() {
   Item rest;
   while (NextItem(rest)) {
   }
-  if (pos_ >= text_.size()) return false;
+  if (base_ + pos_ >= end_) return false;
+  HoldRecord();
+  if (base_ + pos_ >= end_) return false;
   record_line_ = line_;
   in_record_ = true;
   return true;
@@ -62,7 +121,7 @@ bool RecordReader::NextRecord() {
 
 bool RecordReader::NextItem(Item& item) {
   if (!in_record_) return false;
-  const std::string_view t = text_;
+  const std::string_view t = t_;
   size_t i = pos_;
   while (i < t.size() && t[i] == ' ') ++i;
   item = Item{};
@@ -140,19 +199,66 @@ bool IsBlankItem(const Item& item) {
 }
 
 Encoding DetectEncoding(std::string_view bytes) {
+  MemorySource whole(bytes);
+  return MeasureText(whole, 64u << 10).encoding;
+}
+
+TextExtent MeasureText(TextSource& source, size_t piece) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kMark)) return {true, kMark.size()};
-  bool beyond_ascii = false;
-  for (size_t pos = 0; pos < bytes.size();) {
-    if (static_cast<uint8_t>(bytes[pos]) < 0x80) {
-      ++pos;
-    } else if (text::sjis::DecodeUtf8(bytes, pos)) {
-      beyond_ascii = true;
-    } else {
-      return {};
+  TextExtent out;
+  std::string held;  // what is left to look at, from offset at
+  uint64_t at = 0;
+  std::vector<char> buffer(std::max<size_t>(piece, 1));
+  bool marked = false, decided = false, valid = true, beyond_ascii = false, cut = false;
+  for (bool last = false; !last;) {
+    const size_t got = source.Read(at + held.size(), buffer);
+    last = got == 0;
+    // The end mark and what follows it are looked for in the new bytes alone.
+    const std::string_view fresh(buffer.data(), got);
+    if (!cut) {
+      if (const size_t mark = fresh.find('\x1A'); mark != std::string_view::npos) {
+        cut = true;
+        out.end = at + held.size() + mark;
+        out.unread_after_end = fresh.find_first_not_of("\r\n\x1A", mark) != std::string_view::npos;
+      }
+    } else if (!out.unread_after_end) {
+      out.unread_after_end = fresh.find_first_not_of("\r\n\x1A") != std::string_view::npos;
     }
+    held.append(fresh);
+    if (!decided) {
+      if (held.size() < kMark.size() && !last) continue;
+      decided = true;
+      marked = held.starts_with(kMark);
+    }
+    size_t pos = 0;
+    if (marked || !valid) {
+      pos = held.size();
+    } else {
+      while (pos < held.size()) {
+        if (static_cast<uint8_t>(held[pos]) < 0x80) {
+          ++pos;
+          continue;
+        }
+        // A character cut by the end of the piece is looked at again with the next one.
+        if (held.size() - pos < 4 && !last) break;
+        if (!text::sjis::DecodeUtf8(held, pos)) {
+          valid = false;
+          pos = held.size();
+          break;
+        }
+        beyond_ascii = true;
+      }
+    }
+    held.erase(0, pos);
+    at += pos;
   }
-  return {beyond_ascii, 0};
+  if (!cut) out.end = at + held.size();
+  if (marked) {
+    out.encoding = {true, kMark.size()};
+  } else if (valid) {
+    out.encoding = {beyond_ascii, 0};
+  }
+  return out;
 }
 
 bool Utf8ToSjis(std::string_view utf8, std::string& out, Unconvertible& bad) {

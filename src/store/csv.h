@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/dish.h"
+#include "store/text_source.h"
 
 namespace store::csv {
 
@@ -33,9 +34,15 @@ struct Item {
 // double quote that is not doubled, over commas and line ends, and what stands between that
 // quote and the next comma is dropped (as the old system read it). The reader holds no copy
 // of the text: items are views into it, so a record of a million items costs no memory.
+//
+// A text too large to hold (a file of tens of thousands of dishes) is read from a TextSource
+// a piece at a time: the reader holds the record being read whole, and lets go of the text
+// before it, so its items are views that last until the next record.
 class RecordReader {
  public:
-  explicit RecordReader(std::string_view text) : text_(text) {}
+  explicit RecordReader(std::string_view text) : t_(text), end_(text.size()) {}
+  // The text of source from offset start up to offset end, read piece bytes at a time.
+  RecordReader(TextSource& source, uint64_t start, uint64_t end, size_t piece);
   // Moves to the next record, passing over what is left of this one; false at the end.
   bool NextRecord();
   // The next item of the record, false when it has no more. An item with `unclosed` set is
@@ -43,12 +50,22 @@ class RecordReader {
   bool NextItem(Item& item);
   // The line the record starts on.
   int record_line() const { return record_line_; }
-  // Where the next record starts, once the record's items have all been read.
-  size_t position() const { return pos_; }
+  // Where the next record starts (an offset of the text), once the record's items have all
+  // been read.
+  uint64_t position() const { return base_ + pos_; }
 
  private:
-  std::string_view text_;
-  size_t pos_ = 0;
+  // With a source: reads on until the record at pos_ stands whole in t_, the text before it
+  // let go.
+  void HoldRecord();
+
+  std::string_view t_;  // the text, or the part of it held
+  TextSource* source_ = nullptr;
+  std::string held_;
+  size_t piece_ = 0;
+  uint64_t base_ = 0;  // the offset of t_[0]
+  uint64_t end_ = 0;   // the offset where the text ends
+  size_t pos_ = 0;     // in t_
   int line_ = 1;
   int record_line_ = 0;
   bool in_record_ = false;
@@ -71,6 +88,16 @@ struct Encoding {
   size_t skip = 0;
 };
 Encoding DetectEncoding(std::string_view bytes);
+
+// What one reading of a whole source finds: its encoding, where its text ends (at the first
+// 1A byte: the old system's text reads ended there, whatever an editor put after it), and
+// whether anything but more end marks and line ends stands after that.
+struct TextExtent {
+  Encoding encoding;
+  uint64_t end = 0;
+  bool unread_after_end = false;
+};
+TextExtent MeasureText(TextSource& source, size_t piece);
 
 // A character of a UTF-8 text that Shift-JIS cannot hold: its code point, or, for bytes that
 // are no UTF-8 at all, the first of them.

@@ -133,9 +133,12 @@ class Used {
 
 class Importer {
  public:
-  Importer(DishTable& table, std::string_view text, bool utf8, int dish_limit, CsvImport& result)
-      : table_(table), text_(text), records_(text), utf8_(utf8), dish_limit_(dish_limit), result_(result),
-        log_(table), janru_(result.janru), book_(result.book), zairyou_(result.zairyou) {}
+  // The text of source from offset start to end, read piece bytes at a time.
+  Importer(DishTable& table, TextSource& source, uint64_t start, uint64_t end, size_t piece, bool utf8,
+           int dish_limit, CsvImport& result)
+      : table_(table), source_(source), end_(end), piece_(piece), records_(source, start, end, piece), utf8_(utf8),
+        dish_limit_(dish_limit), result_(result), log_(table), janru_(result.janru), book_(result.book),
+        zairyou_(result.zairyou) {}
 
   // Adds every dish of the text; false, with the result's status set, when the file is refused.
   bool Run();
@@ -164,7 +167,9 @@ class Importer {
   int line_of(Column c) const { return slots_[static_cast<size_t>(c)].line; }
 
   DishTable& table_;
-  std::string_view text_;
+  TextSource& source_;
+  uint64_t end_;
+  size_t piece_;
   csv::RecordReader records_;
   bool utf8_;
   int dish_limit_;
@@ -347,7 +352,7 @@ bool Importer::SixDigitDateFollows() {
   const auto at = std::find(columns_.begin(), columns_.end(), Column::kHizuke);
   if (at == columns_.end()) return false;
   const size_t column = static_cast<size_t>(at - columns_.begin());
-  csv::RecordReader rest(text_.substr(records_.position()));
+  csv::RecordReader rest(source_, records_.position(), end_, piece_);
   std::string buffer, sjis;
   while (rest.NextRecord()) {
     csv::Item item;
@@ -419,22 +424,17 @@ bool Importer::Read() {
 
 }  // namespace
 
-CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit) {
+CsvImport ImportCsv(DishTable& table, TextSource& source, int dish_limit, size_t piece) {
   if (table.CurrentIndexName() != "Normal") table.SetIndex("Normal");
   CsvImport result;
-  const csv::Encoding encoding = csv::DetectEncoding(bytes);
-  std::string_view text = bytes.substr(encoding.skip);
-  // The old system's text reads ended at the end-of-file byte, whatever an editor put after
-  // it; more end marks and line ends after it are no loss worth telling.
-  if (const size_t end = text.find('\x1A'); end != std::string_view::npos) {
-    result.unread_after_end = text.find_first_not_of("\r\n\x1A", end) != std::string_view::npos;
-    text = text.substr(0, end);
-  }
+  // A first reading finds the encoding and where the text ends; the second makes the dishes.
+  const csv::TextExtent extent = csv::MeasureText(source, piece);
+  result.unread_after_end = extent.unread_after_end;
   // Dishes go in as they are read; a refusal leaves before Commit, and the transaction takes
   // back every dish already inserted. It begins before the highest number is read: another
   // writer (the sqlite3 shell) cannot add a dish between, so no number is given twice.
   DishTable::Transaction work(table);
-  Importer importer(table, text, encoding.utf8, dish_limit, result);
+  Importer importer(table, source, extent.encoding.skip, extent.end, piece, extent.encoding.utf8, dish_limit, result);
   if (!importer.Run()) {
     const Status why = result.status;
     result = CsvImport{};
@@ -443,6 +443,24 @@ CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit) {
   }
   work.Commit();
   return result;
+}
+
+CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit, size_t piece) {
+  MemorySource source(bytes);
+  return ImportCsv(table, source, dish_limit, piece);
+}
+
+CsvImport ImportCsv(DishTable& table, FileSource& file, int dish_limit) {
+  CsvImport refused;
+  refused.status = file.status();
+  if (!file.status().ok()) return refused;
+  try {
+    return ImportCsv(table, static_cast<TextSource&>(file), dish_limit);
+  } catch (const FileSource::ReadFailed& failed) {
+    // The file could not be read to its end: the transaction took back what was read of it.
+    refused.status = failed.status;
+    return refused;
+  }
 }
 
 }  // namespace store

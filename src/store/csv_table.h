@@ -29,6 +29,9 @@ struct CsvImport {
   int cut_ingredients = 0;  // dishes whose one 材料 item held more than six: the rest left out
 };
 
+// What the CSV import reads of its file at a time.
+inline constexpr size_t kImportPiece = 64u << 10;
+
 // Adds the dishes of a CSV file's bytes, one a record as csv::RecordReader reads them, up to
 // the first 1A byte, in Shift-JIS or, when csv::DetectEncoding says so, in UTF-8 converted to
 // Shift-JIS. When the first line holds at least two column names (csv::HeaderColumns) it is a
@@ -42,9 +45,14 @@ struct CsvImport {
 // dates go into the cooking history. All of them go in in one transaction, or none: a line
 // of more items than the columns, a quote that never closes, a number or date that cannot
 // be read, a character Shift-JIS has no code for, a dish past dish_limit dishes in the table,
-// or a dish number past 32767 refuses the whole file. Beyond the file's bytes, memory stays
-// that of one dish and the lists of names.
-CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit);
+// or a dish number past 32767 refuses the whole file. The text is read twice, a piece at a
+// time, and memory stays that of a piece, the longest line, one dish and the lists of names:
+// a large file is never held whole.
+CsvImport ImportCsv(DishTable& table, TextSource& source, int dish_limit, size_t piece = kImportPiece);
+// The same of bytes in memory, and of a file (one that could not be opened, or cannot be read
+// to its end, is refused with its message).
+CsvImport ImportCsv(DishTable& table, std::string_view bytes, int dish_limit, size_t piece = kImportPiece);
+CsvImport ImportCsv(DishTable& table, FileSource& file, int dish_limit);
 
 struct CsvExport {
   std::string content;  // the file's bytes; empty when they went to a writer

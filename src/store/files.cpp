@@ -256,34 +256,83 @@ bool ReadAll(int fd, std::string& bytes, size_t max_bytes) {
   }
 }
 
+namespace {
+
+// A file opened to be read as ReadFile says, or why it is not.
+struct OpenedToRead {
+  Fd fd{-1};
+  uint64_t size = 0;  // of a regular file
+  Status status = Status::Ok();
+};
+
+OpenedToRead OpenToRead(const std::string& path, size_t max_bytes, bool streams_too, const std::string& shown) {
+  OpenedToRead out;
+  auto refuse = [&](const std::string& reason) {
+    out.fd = Fd(-1);
+    out.status = ReadError(shown, reason);
+    return std::move(out);
+  };
+  // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes. It has no effect on
+  // the regular files that are read below.
+  out.fd = Fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (out.fd.get() < 0) return refuse(Reason(errno, shown, false));
+  struct stat st;
+  if (::fstat(out.fd.get(), &st) != 0) return refuse(Reason(errno, shown, false));
+  if (S_ISDIR(st.st_mode)) return refuse(Sj(u8"フォルダです"));
+  if (!S_ISREG(st.st_mode)) {
+    if (!streams_too) return refuse(NotRegular());
+    // A stream is read as it comes, waiting for each piece.
+    const int flags = ::fcntl(out.fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(out.fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(Reason(errno, shown, false));
+  }
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return refuse(Sj(u8"大きすぎます"));
+  out.size = static_cast<uint64_t>(st.st_size);
+  return out;
+}
+
+}  // namespace
+
 Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes, bool streams_too,
                 const std::string& shown_name) {
   bytes.clear();
   const std::string shown = shown_name.empty() ? Shown(path) : shown_name;
-  // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes. It has no effect on
-  // the regular files that are read below.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return ReadError(shown, Reason(errno, shown, false));
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return ReadError(shown, Reason(errno, shown, false));
-  if (S_ISDIR(st.st_mode)) return ReadError(shown, Sj(u8"フォルダです"));
-  if (!S_ISREG(st.st_mode)) {
-    if (!streams_too) return ReadError(shown, NotRegular());
-    // A stream is read as it comes, waiting for each piece.
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-      return ReadError(shown, Reason(errno, shown, false));
-  }
-  const std::string& too_big = Sj(u8"大きすぎます");
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) return ReadError(shown, too_big);
-  bytes.reserve(static_cast<size_t>(st.st_size));
+  OpenedToRead file = OpenToRead(path, max_bytes, streams_too, shown);
+  if (!file.status.ok()) return file.status;
+  bytes.reserve(static_cast<size_t>(file.size));
   // The cap holds also for a file that grows while it is read, and for a stream.
-  if (!ReadAll(fd.get(), bytes, max_bytes)) {
+  if (!ReadAll(file.fd.get(), bytes, max_bytes)) {
     const int err = errno;
     bytes.clear();
-    return ReadError(shown, err == EFBIG ? too_big : Reason(err, shown, false));
+    return ReadError(shown, err == EFBIG ? Sj(u8"大きすぎます") : Reason(err, shown, false));
   }
   return Status::Ok();
+}
+
+FileSource::FileSource(const std::string& path, size_t max_bytes, const std::string& shown_name)
+    : shown_(shown_name.empty() ? Shown(path) : shown_name), status_(Status::Ok()) {
+  OpenedToRead file = OpenToRead(path, max_bytes, false, shown_);
+  status_ = file.status;
+  fd_ = file.fd.Release();
+  size_ = file.size;
+}
+
+FileSource::~FileSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+size_t FileSource::Read(uint64_t at, std::span<char> out) {
+  if (fd_ < 0 || at >= size_) return 0;
+  // No more than the size it had when opened: the cap holds for a file that grows meanwhile.
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(out.size(), size_ - at));
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(fd_, out.data() + got, want - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ReadFailed{ReadError(shown_, Reason(errno, shown_, false))};
+    if (n == 0) break;  // cut short meanwhile: the text ends here
+    got += static_cast<size_t>(n);
+  }
+  return got;
 }
 
 LineSpan DosLineAt(std::string_view text, size_t pos) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/text_source.h"
+
 namespace store {
 
 // Result of a file operation: ok, or a Japanese message the user can act on (Shift-JIS).
@@ -72,6 +74,28 @@ inline constexpr size_t kMaxTextFile = 16u << 20;
 // shown (Shift-JIS), or by its path when shown is empty.
 Status ReadFile(const std::string& path, std::string& bytes, size_t max_bytes = kMaxTextFile,
                 bool streams_too = false, const std::string& shown = "");
+// A regular file read a piece at a time (the CSV import of a large file), opened, checked and
+// refused as ReadFile does: status() says why it cannot be read. A read that fails later
+// throws ReadFailed, whose status names the file and the reason.
+class FileSource : public TextSource {
+ public:
+  struct ReadFailed {
+    Status status;
+  };
+  explicit FileSource(const std::string& path, size_t max_bytes = kMaxTextFile, const std::string& shown = "");
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  const Status& status() const { return status_; }
+  size_t Read(uint64_t at, std::span<char> out) override;
+
+ private:
+  std::string shown_;
+  Status status_;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
 // The line of a text file of the old system that starts at pos: it ends at CR LF, at a lone
 // LF, or at a lone CR (the old system's text reads ended a line at its CR, so a file of CR-only
 // line ends is many lines, not one). end is where its text ends, next where the next line

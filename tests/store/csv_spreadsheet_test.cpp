@@ -216,5 +216,57 @@ TEST_F(CsvSpreadsheetTest, TheSpreadsheetSampleReadsWhole) {
   EXPECT_EQ(dated, got.dishes);
 }
 
+// A file is read a piece at a time and never held whole: whatever the pieces, and wherever
+// they cut a line end, a quoted item, a character of two or three bytes, a byte-order mark or
+// an end-of-file byte, the import is the one of the whole file, refusals and messages alike.
+TEST_F(CsvSpreadsheetTest, PiecesOfAnySizeImportAsTheWholeFile) {
+  const std::string old_format = "\"a,1\",\"x\"\"y\",\"two\r\nlines\",1,2,3,261220,e,,,,,,m\r\n"
+                                 "b,,,4,5,6,\r"
+                                 "c,,,,,,,,,,,,,\n"
+                                 "d,,,,,,,,,,,,,memo\r\n\x1A\r\nafter";
+  const std::string files[] = {
+      old_format,
+      Fixture("kondate-utf8.csv"),
+      Fixture("kondate-sjis.csv"),
+      "\xEF\xBB\xBF" + std::string(reinterpret_cast<const char*>(u8"献立,最終日\r\n肉じゃが,2026/12/20\r\n")),
+      // A five-digit date, then a six-digit one further on that decides how the first reads.
+      "献立,最終日\r\na,61220\r\nb,\r\nc,261221\r\n",
+      "a,,,1,2,3\r\nb,,,x\r\n",                       // refused at its third item
+      "a,,,1,2,3\r\n\"b,,,4\r\n",                     // a quote never closed
+      "a,,,1,2,3\x1A",                                 // the end mark and nothing after it
+  };
+  struct Outcome {
+    std::string status;
+    int dishes;
+    bool unread;
+    std::vector<std::string> unused;
+    std::vector<Dish> rows;
+    std::vector<std::string> cooked;
+    bool operator==(const Outcome&) const = default;
+  };
+  int made = 0;
+  auto import = [&](const std::string& file, size_t piece) {
+    const std::string path = dir_.File("p" + std::to_string(++made) + ".miz");
+    DishTable::Create(path);
+    DishTable table(path);
+    const CsvImport got = ImportCsv(table, file, 9999, piece);
+    Outcome out{got.status.ok() ? "" : U(got.status.message()), got.dishes, got.unread_after_end, Utf8(got.unused_columns)};
+    table.SetIndex("Normal");
+    for (table.MoveFirst(); !table.AtEnd(); table.MoveNext()) out.rows.push_back(table.Read());
+    CookingLog log(table);
+    for (const Dish& d : out.rows)
+      for (const std::string& day : log.Days(d.number)) out.cooked.push_back(std::to_string(d.number) + " " + day);
+    return out;
+  };
+  for (const std::string& file : files) {
+    const Outcome whole = import(file, file.size() + 1);
+    for (const size_t piece : {1, 2, 3, 5, 8, 13})
+      EXPECT_TRUE(import(file, piece) == whole) << "piece " << piece << " of file " << (&file - files) << ": "
+                                                << import(file, piece).status << " / " << whole.status;
+  }
+  EXPECT_TRUE(import(files[0], 4).unread);
+  EXPECT_EQ(import(files[0], 4).dishes, 4);
+}
+
 }  // namespace
 }  // namespace store

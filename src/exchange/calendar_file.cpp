@@ -74,7 +74,11 @@ std::string Description(const store::Dish& d) {
   std::vector<std::string> lines;
   if (const std::string genre = FileText(d.janru); !genre.empty()) lines.push_back(Utf8(u8"ジャンル: ") + genre);
   std::string book = FileText(d.book);
-  if (d.page != 0) book += (book.empty() ? "" : " ") + std::to_string(d.page) + Utf8(u8"ページ");
+  if (d.page != 0) {
+    if (!book.empty()) book += ' ';
+    book += std::to_string(d.page);
+    book += Utf8(u8"ページ");
+  }
   if (!book.empty()) lines.push_back(Utf8(u8"ブック: ") + book);
   std::string ingredients;
   for (int i = 1; i <= store::kIngredients; ++i) {
@@ -103,7 +107,10 @@ std::string Uid(const std::string& day, const std::string& sjis_name, int repeat
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
   std::string uid = day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "-" + hash;
-  if (repeat > 1) uid += "-" + std::to_string(repeat);
+  if (repeat > 1) {
+    uid += '-';
+    uid += std::to_string(repeat);
+  }
   return uid + "@bansan";
 }
 

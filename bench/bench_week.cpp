@@ -92,6 +92,19 @@ void ShoppingList(const Setup& s) {
 // 9,999 and 32,767 dishes with every field filled and six ingredients each, as a ledger that
 // grew for years. The goals are absolute (10 and 16 MiB); the sqlite3 tool reading the same
 // names and ingredients is shown beside them.
+// Reads on until some row of the screen shows text; false when max_ms passed first. A wait for
+// quiet alone can end while a slow step has not drawn yet, and the next key then lands on the
+// screen before.
+bool AwaitShown(PtySession& t, const std::string& text, int max_ms) {
+  const auto start = Stopwatch::now();
+  for (;;) {
+    for (int row = 1; row <= kRows; ++row)
+      if (t.screen().RowText(row).find(text) != std::string::npos) return true;
+    if (MsSince(start) > max_ms) return false;
+    t.Read(50);
+  }
+}
+
 void ShoppingListMemory(const Setup& s) {
   struct Size {
     int dishes;
@@ -109,14 +122,18 @@ void ShoppingListMemory(const Setup& s) {
     PtySession t(s.bansan, folder, kRows, kCols);
     // Over 9,999 dishes the start-up says the list stops there; RET goes on.
     if (size.dishes > kDishes) {
-      t.Settle(300, 15000);
+      if (!AwaitShown(t, "9999 \xE4\xBB\xB6", 15000))  // 9999 件
+        throw std::runtime_error("no notice of the dishes beyond the list; row 25: \"" + t.screen().RowText(kRows) + "\"");
+      t.Settle(300, 5000);
       t.Send("\r");
     }
-    t.Settle(300, 15000);
+    if (!AwaitShown(t, std::to_string(kDishes) + "/" + std::to_string(size.dishes), 15000))
+      throw std::runtime_error("the list never appeared");
+    t.Settle(300, 5000);
     t.Send("\033[19~");  // F8
-    t.Settle(300, 30000);
-    if (t.screen().RowText(4).find("\xE8\xB2\xB7\xE3\x81\x84\xE7\x89\xA9") == std::string::npos)  // 買い物
+    if (!AwaitShown(t, "\xE8\xB2\xB7\xE3\x81\x84\xE7\x89\xA9", 30000))  // 買い物
       throw std::runtime_error("F8 showed no window; row 4: \"" + t.screen().RowText(4) + "\"");
+    t.Settle(300, 5000);
     t.Send("\r");  // the prompt, KAIMONO.TXT offered
     t.Settle(300, 5000);
     t.Send("\r");

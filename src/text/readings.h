@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "text/kanji_reader.h"
@@ -28,42 +28,71 @@ class Readings {
 
  private:
   friend class ReadingFind;
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // Texts one after another in one string, each found again by its hash.
+  class TextIndex {
+   public:
+    static uint32_t HashOf(std::string_view text);
+    uint32_t Find(std::string_view text, uint32_t hash) const;  // its number, or kNone
+    uint32_t Add(std::string_view text, uint32_t hash);         // one not held yet
+    bool Is(uint32_t number, std::string_view text) const {
+      const auto [at, size] = at_[number];
+      return size == text.size() && std::string_view(bytes_).substr(at, size) == text;
+    }
+    size_t size() const { return at_.size(); }
+
+   private:
+    struct Slot {
+      uint32_t hash = 0, number = 0;  // number + 1; 0 for a free slot
+    };
+    std::string bytes_;
+    std::vector<std::pair<uint32_t, uint32_t>> at_;  // where each text is in bytes_, its size
+    std::vector<Slot> slots_;  // open addressing, a power of two, at most half full
+  };
+  // A reading is kept packed (readings.cpp), mostly a byte a code; a text's reading names the
+  // runs it is made of, whose readings are kept once however many texts hold them. A text
+  // with no kanji read keeps no reading: its letters are folded again if ever needed.
   // A find looks a text up once for each dish that holds it: what it looks at then is small
   // and lies together (the slots, the texts' bytes, these), so that the lookups of a later
   // find stay in the cache; the readings are looked at once per text and find.
   struct Entry {
-    uint32_t text_at = 0, text_size = 0;  // in texts_
     uint32_t find = 0;  // the find that last matched it, and what it found
     bool holds = false;
-    bool read = false;  // kanji were read: the reading is more than the text's letters
+    bool read = false;          // kanji were read: the reading is more than the text's letters
+    uint16_t graph_nodes = 0;   // of its spellings in Latin letters; 0 while they are not kept
     uint32_t reading_at = 0, reading_size = 0;  // in readings_
+    uint32_t graph_at = 0, graph_size = 0;      // the spellings' edges in graphs_
     uint64_t kana_bits = 0, letter_bits = 0;    // CodeBit of the reading's codes, RomajiBits
   };
-  struct Slot {
-    uint32_t hash = 0, entry = 0;  // entry + 1; 0 for a free slot
+  struct Run {
+    bool read = false;  // the dictionary's answer could be used: else the run keeps its letters
+    uint32_t reading_at = 0, reading_size = 0;  // in run_readings_
+    uint64_t kana_bits = 0, letter_bits = 0;
   };
   uint32_t EntryOf(std::string_view text);
-  bool Is(uint32_t entry, std::string_view text) const;  // the entry's text is this one
-  std::u32string_view ReadingOf(const Entry& e) const { return {readings_.data() + e.reading_at, e.reading_size}; }
-  const RomajiGraph& GraphOf(uint32_t entry);
-  const Reading* ReadRun(std::string_view run);
+  uint32_t RunOf(std::string_view run);  // kNone when there is no dictionary
+  // The codes of a text's reading, its own letters when it has no kanji read.
+  void CodesOf(const Entry& e, std::string_view text, std::u32string& out) const;
+  bool KanaHolds(const Entry& e, const KeyBits& key) const;
+  bool LatinHolds(uint32_t entry, std::string_view text, const RomajiKey& key);
   void Clear();
 
   KanjiSource* source_;
-  std::vector<Entry> entries_;
-  std::vector<Slot> slots_;   // open addressing, a power of two, at most half full
-  std::string texts_;         // every text held, one after another
-  std::u32string readings_;   // and their readings
-  std::vector<std::optional<RomajiGraph>> romaji_;  // made when a key of letters first looks at a text
+  TextIndex texts_;            // every text held
+  std::vector<Entry> entries_;  // and what is known of each
+  std::string readings_;
+  TextIndex run_texts_;
+  std::vector<Run> runs_;
+  std::string run_readings_;
+  // The spellings are made when a key of letters first looks at a text, and kept up to a
+  // bound: beyond it they are made again for each find.
+  std::vector<RomajiEdge> graphs_;
+  RomajiGraph graph_;   // the last one made and not kept
+  std::u32string codes_;  // scratch
   // The entries of the texts the last find looked at, in the order it met them: the table
   // is walked in the same order each time, so a later find compares each text with the one
   // met at the same point and looks up only those that changed. The next is being written.
   std::vector<uint32_t> walk_, next_walk_;
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::optional<Reading>, Hash, std::equal_to<>> runs_;
   uint32_t find_ = 0;
   size_t met_last_ = 0;  // the texts the last find looked at
   bool missing_ = false;

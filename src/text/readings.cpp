@@ -76,6 +76,18 @@ bool Unpack(std::string_view packed, const RunReading& run_reading, F& f) {
 
 }  // namespace
 
+uint32_t Readings::Arena::Add(std::string_view bytes) {
+  constexpr size_t kPiece = size_t{1} << 16;
+  // A piece of its own for bytes longer than a piece (none that a dish's texts make).
+  if (pieces_.empty() || pieces_.back().size() + bytes.size() > kPiece) {
+    pieces_.emplace_back().reserve(std::max(kPiece, bytes.size()));
+  }
+  std::string& piece = pieces_.back();
+  const uint32_t at = static_cast<uint32_t>((pieces_.size() - 1) << 16 | piece.size());
+  piece.append(bytes);
+  return at;
+}
+
 uint32_t Readings::TextIndex::HashOf(std::string_view text) {
   const size_t h = std::hash<std::string_view>{}(text);
   return static_cast<uint32_t>(h ^ (h >> 32));
@@ -90,11 +102,10 @@ uint32_t Readings::TextIndex::Find(std::string_view text, uint32_t hash) const {
 }
 
 uint32_t Readings::TextIndex::Add(std::string_view text, uint32_t hash) {
-  at_.emplace_back(static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(text.size()));
-  bytes_.append(text);
+  at_.emplace_back(bytes_.Add(text), static_cast<uint32_t>(text.size()));
   const uint32_t number = static_cast<uint32_t>(at_.size());
-  // At most half the slots in use: a lookup ends within a few.
-  if (2 * at_.size() > slots_.size()) {
+  // At most three quarters of the slots in use: a lookup ends within a few.
+  if (4 * at_.size() > 3 * slots_.size()) {
     std::vector<Slot> grown(std::max<size_t>(1024, 2 * slots_.size()));
     const size_t mask = grown.size() - 1;
     for (const Slot& s : slots_) {
@@ -125,9 +136,11 @@ uint32_t Readings::RunOf(std::string_view run) {
   Run r;
   if (const std::optional<Reading> read = ParseKanjiReading(*out)) {
     r.read = true;
-    r.reading_at = static_cast<uint32_t>(run_readings_.size());
-    for (const char32_t c : *read) Pack(run_readings_, c, r.kana_bits, r.letter_bits);
-    r.reading_size = static_cast<uint32_t>(run_readings_.size() - r.reading_at);
+    // Met while a text's reading is being packed: packed apart.
+    std::string packed;
+    for (const char32_t c : *read) Pack(packed, c, r.kana_bits, r.letter_bits);
+    r.reading_at = run_readings_.Add(packed);
+    r.reading_size = static_cast<uint32_t>(packed.size());
   }
   runs_.push_back(r);
   return run_texts_.Add(run, hash);
@@ -138,7 +151,7 @@ uint32_t Readings::EntryOf(std::string_view text) {
   if (const uint32_t n = texts_.Find(text, hash); n != kNone) return n;
 
   Entry e;
-  const size_t start = readings_.size();
+  packed_.clear();
   ForEachReadingPiece(text, [&](std::string_view piece, bool kanji) {
     const uint32_t run = kanji ? RunOf(piece) : kNone;
     if (run != kNone && runs_[run].read) {
@@ -147,21 +160,21 @@ uint32_t Readings::EntryOf(std::string_view text) {
       e.kana_bits |= r.kana_bits;
       e.letter_bits |= r.letter_bits;
       if (run < kMostRuns) {
-        PackThree(readings_, kRun, run);
+        PackThree(packed_, kRun, run);
       } else {
-        readings_.append(run_readings_, r.reading_at, r.reading_size);
+        packed_.append(run_readings_.At(r.reading_at, r.reading_size));
       }
       return;
     }
     codes_.clear();
     AppendFolded(codes_, piece);
-    for (const char32_t c : codes_) Pack(readings_, c, e.kana_bits, e.letter_bits);
+    for (const char32_t c : codes_) Pack(packed_, c, e.kana_bits, e.letter_bits);
   });
+  // A text with no kanji read keeps none: its letters are its reading. A reading is at most
+  // four bytes for each of the text's bytes.
   if (e.read) {
-    e.reading_at = static_cast<uint32_t>(start);
-    e.reading_size = static_cast<uint32_t>(readings_.size() - start);
-  } else {
-    readings_.resize(start);  // the text's own letters
+    e.reading_at = readings_.Add(packed_);
+    e.reading_size = static_cast<uint16_t>(packed_.size());
   }
   entries_.push_back(e);
   return texts_.Add(text, hash);
@@ -177,33 +190,35 @@ void Readings::CodesOf(const Entry& e, std::string_view text, std::u32string& ou
     out += c;
     return false;
   };
-  Unpack(std::string_view(readings_).substr(e.reading_at, e.reading_size), [this](uint32_t run) {
+  Unpack(readings_.At(e.reading_at, e.reading_size), [this](uint32_t run) {
     const Run& r = runs_[run];
-    return std::string_view(run_readings_).substr(r.reading_at, r.reading_size);
+    return run_readings_.At(r.reading_at, r.reading_size);
   }, take);
 }
 
 bool Readings::KanaHolds(const Entry& e, const KeyBits& key) const {
   ReadingScan scan(key);
   auto take = [&scan](char32_t c) { return scan.Take(c); };
-  return Unpack(std::string_view(readings_).substr(e.reading_at, e.reading_size), [this](uint32_t run) {
+  return Unpack(readings_.At(e.reading_at, e.reading_size), [this](uint32_t run) {
     const Run& r = runs_[run];
-    return std::string_view(run_readings_).substr(r.reading_at, r.reading_size);
+    return run_readings_.At(r.reading_at, r.reading_size);
   }, take);
 }
 
 bool Readings::LatinHolds(uint32_t entry, std::string_view text, const RomajiKey& key) {
   Entry& e = entries_[entry];
-  if (e.graph_nodes != 0) return key.Holds(e.graph_nodes, std::span(graphs_).subspan(e.graph_at, e.graph_size));
+  if (e.graph != kNone) {
+    const Graph& g = graphs_[e.graph];
+    return key.Holds(g.nodes, std::span(edges_).subspan(g.at, g.size));
+  }
   CodesOf(e, text, codes_);
   graph_ = RomajiOf(codes_);
-  if (graphs_.size() + graph_.edges.size() <= kGraphEdgesKept && graph_.nodes <= UINT16_MAX) {
+  if (edges_.size() + graph_.edges.size() <= kGraphEdgesKept) {
     // Room for all of them at once: the pages are only taken as they are written.
-    if (graphs_.capacity() == 0) graphs_.reserve(kGraphEdgesKept);
-    e.graph_at = static_cast<uint32_t>(graphs_.size());
-    e.graph_size = static_cast<uint32_t>(graph_.edges.size());
-    e.graph_nodes = static_cast<uint16_t>(graph_.nodes);
-    graphs_.insert(graphs_.end(), graph_.edges.begin(), graph_.edges.end());
+    if (edges_.capacity() == 0) edges_.reserve(kGraphEdgesKept);
+    e.graph = static_cast<uint32_t>(graphs_.size());
+    graphs_.push_back({static_cast<uint32_t>(edges_.size()), static_cast<uint32_t>(graph_.edges.size()), graph_.nodes});
+    edges_.insert(edges_.end(), graph_.edges.begin(), graph_.edges.end());
   }
   return key.Holds(graph_);
 }
@@ -217,9 +232,9 @@ void Readings::Clear() {
   runs_ = {};
   run_readings_ = {};
   graphs_ = {};
+  edges_ = {};
   graph_ = {};
   walk_ = {};
-  next_walk_ = {};
 }
 
 ReadingFind::ReadingFind(Readings& readings, std::u32string_view key) : readings_(readings) {
@@ -240,14 +255,12 @@ ReadingFind::ReadingFind(Readings& readings, std::u32string_view key) : readings
   // they outnumber those the last find met, everything is read afresh.
   if (readings_.entries_.size() > 2 * std::max<size_t>(readings_.met_last_, 4096)) readings_.Clear();
   ++readings_.find_;
-  readings_.next_walk_.reserve(readings_.walk_.size());
 }
 
 ReadingFind::~ReadingFind() {
   if (!active()) return;
   readings_.met_last_ = met_;
-  readings_.walk_.swap(readings_.next_walk_);
-  readings_.next_walk_.clear();
+  readings_.walk_.resize(walked_);
   if (readings_.source_used_) readings_.source_->Done();
   readings_.source_used_ = false;
 }
@@ -259,14 +272,18 @@ bool ReadingFind::Holds(std::string_view sjis) {
   if (sjis.size() > kLongestText || std::all_of(sjis.begin(), sjis.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
     return false;
   uint32_t entry = 0;
-  const std::vector<uint32_t>& walk = readings_.walk_;
+  std::deque<uint32_t>& walk = readings_.walk_;
   if (walked_ < walk.size() && readings_.texts_.Is(walk[walked_], sjis)) {
     entry = walk[walked_];
   } else {
     entry = readings_.EntryOf(sjis);
+    if (walked_ < walk.size()) {
+      walk[walked_] = entry;
+    } else {
+      walk.push_back(entry);
+    }
   }
   ++walked_;
-  readings_.next_walk_.push_back(entry);
   Readings::Entry& e = readings_.entries_[entry];
   if (e.find == readings_.find_) return e.holds;
   e.find = readings_.find_;

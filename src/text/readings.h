@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +30,17 @@ class Readings {
  private:
   friend class ReadingFind;
   static constexpr uint32_t kNone = UINT32_MAX;
-  // Texts one after another in one string, each found again by its hash.
+  // Bytes kept in pieces of 64 KiB, never moved once written (a piece's growth would hold the
+  // old and the new at once): a place is the piece's number and where in it.
+  class Arena {
+   public:
+    uint32_t Add(std::string_view bytes);
+    std::string_view At(uint32_t at, size_t size) const { return {pieces_[at >> 16].data() + (at & 0xFFFF), size}; }
+
+   private:
+    std::vector<std::string> pieces_;
+  };
+  // Texts kept in an arena, each found again by its hash.
   class TextIndex {
    public:
     static uint32_t HashOf(std::string_view text);
@@ -37,7 +48,7 @@ class Readings {
     uint32_t Add(std::string_view text, uint32_t hash);         // one not held yet
     bool Is(uint32_t number, std::string_view text) const {
       const auto [at, size] = at_[number];
-      return size == text.size() && std::string_view(bytes_).substr(at, size) == text;
+      return size == text.size() && bytes_.At(at, size) == text;
     }
     size_t size() const { return at_.size(); }
 
@@ -45,9 +56,9 @@ class Readings {
     struct Slot {
       uint32_t hash = 0, number = 0;  // number + 1; 0 for a free slot
     };
-    std::string bytes_;
-    std::vector<std::pair<uint32_t, uint32_t>> at_;  // where each text is in bytes_, its size
-    std::vector<Slot> slots_;  // open addressing, a power of two, at most half full
+    Arena bytes_;
+    std::deque<std::pair<uint32_t, uint32_t>> at_;  // where each text is, its size
+    std::vector<Slot> slots_;  // open addressing, a power of two, at most three quarters full
   };
   // A reading is kept packed (readings.cpp), mostly a byte a code; a text's reading names the
   // runs it is made of, whose readings are kept once however many texts hold them. A text
@@ -57,17 +68,20 @@ class Readings {
   // find stay in the cache; the readings are looked at once per text and find.
   struct Entry {
     uint32_t find = 0;  // the find that last matched it, and what it found
+    uint32_t reading_at = 0;  // in readings_
+    uint32_t graph = kNone;   // its spellings in Latin letters, when kept: in graphs_
+    uint16_t reading_size = 0;
     bool holds = false;
-    bool read = false;          // kanji were read: the reading is more than the text's letters
-    uint16_t graph_nodes = 0;   // of its spellings in Latin letters; 0 while they are not kept
-    uint32_t reading_at = 0, reading_size = 0;  // in readings_
-    uint32_t graph_at = 0, graph_size = 0;      // the spellings' edges in graphs_
-    uint64_t kana_bits = 0, letter_bits = 0;    // CodeBit of the reading's codes, RomajiBits
+    bool read = false;  // kanji were read: the reading is more than the text's letters
+    uint64_t kana_bits = 0, letter_bits = 0;  // CodeBit of the reading's codes, RomajiBits
   };
   struct Run {
     bool read = false;  // the dictionary's answer could be used: else the run keeps its letters
     uint32_t reading_at = 0, reading_size = 0;  // in run_readings_
     uint64_t kana_bits = 0, letter_bits = 0;
+  };
+  struct Graph {
+    uint32_t at = 0, size = 0, nodes = 0;  // the edges in edges_
   };
   uint32_t EntryOf(std::string_view text);
   uint32_t RunOf(std::string_view run);  // kNone when there is no dictionary
@@ -79,20 +93,22 @@ class Readings {
 
   KanjiSource* source_;
   TextIndex texts_;            // every text held
-  std::vector<Entry> entries_;  // and what is known of each
-  std::string readings_;
+  std::deque<Entry> entries_;  // and what is known of each
+  Arena readings_;
   TextIndex run_texts_;
-  std::vector<Run> runs_;
-  std::string run_readings_;
+  std::deque<Run> runs_;
+  Arena run_readings_;
   // The spellings are made when a key of letters first looks at a text, and kept up to a
   // bound: beyond it they are made again for each find.
-  std::vector<RomajiEdge> graphs_;
+  std::vector<Graph> graphs_;
+  std::vector<RomajiEdge> edges_;
   RomajiGraph graph_;   // the last one made and not kept
   std::u32string codes_;  // scratch
+  std::string packed_;    // scratch
   // The entries of the texts the last find looked at, in the order it met them: the table
   // is walked in the same order each time, so a later find compares each text with the one
-  // met at the same point and looks up only those that changed. The next is being written.
-  std::vector<uint32_t> walk_, next_walk_;
+  // met at the same point and looks up only those that changed, writing over the others.
+  std::deque<uint32_t> walk_;
   uint32_t find_ = 0;
   size_t met_last_ = 0;  // the texts the last find looked at
   bool missing_ = false;
@@ -123,7 +139,7 @@ class ReadingFind {
   std::optional<RomajiKey> latin_;
   uint64_t need_ = 0;  // the bits of the key's codes
   size_t met_ = 0;
-  size_t walked_ = 0;  // the texts looked at, as far as the last find's walk goes
+  size_t walked_ = 0;  // the texts this find has looked at: where it is in the walk
 };
 
 }  // namespace text

@@ -78,12 +78,13 @@ bool Unpack(std::string_view packed, const RunReading& run_reading, F& f) {
 
 uint32_t Readings::Arena::Add(std::string_view bytes) {
   constexpr size_t kPiece = size_t{1} << 16;
-  // A piece of its own for bytes longer than a piece (none that a dish's texts make).
-  if (pieces_.empty() || pieces_.back().size() + bytes.size() > kPiece) {
-    pieces_.emplace_back().reserve(std::max(kPiece, bytes.size()));
-  }
+  const size_t size = 2 + bytes.size();
+  // A piece of its own for bytes as long as a piece (none that a dish's texts make).
+  if (pieces_.empty() || pieces_.back().size() + size > kPiece) pieces_.emplace_back().reserve(std::max(kPiece, size));
   std::string& piece = pieces_.back();
   const uint32_t at = static_cast<uint32_t>((pieces_.size() - 1) << 16 | piece.size());
+  piece += static_cast<char>(bytes.size() >> 8);
+  piece += static_cast<char>(bytes.size());
   piece.append(bytes);
   return at;
 }
@@ -96,30 +97,28 @@ uint32_t Readings::TextIndex::HashOf(std::string_view text) {
 uint32_t Readings::TextIndex::Find(std::string_view text, uint32_t hash) const {
   if (slots_.empty()) return kNone;
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask; slots_[at].number != 0; at = (at + 1) & mask)
-    if (slots_[at].hash == hash && Is(slots_[at].number - 1, text)) return slots_[at].number - 1;
+  for (size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask)
+    if (Is(slots_[at] - 1, text)) return slots_[at] - 1;
   return kNone;
 }
 
 uint32_t Readings::TextIndex::Add(std::string_view text, uint32_t hash) {
-  at_.emplace_back(bytes_.Add(text), static_cast<uint32_t>(text.size()));
+  at_.push_back(bytes_.Add(text));
   const uint32_t number = static_cast<uint32_t>(at_.size());
+  auto place = [](std::vector<uint32_t>& slots, uint32_t h, uint32_t n) {
+    const size_t mask = slots.size() - 1;
+    size_t at = h & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = n;
+  };
   // At most three quarters of the slots in use: a lookup ends within a few.
   if (4 * at_.size() > 3 * slots_.size()) {
-    std::vector<Slot> grown(std::max<size_t>(1024, 2 * slots_.size()));
-    const size_t mask = grown.size() - 1;
-    for (const Slot& s : slots_) {
-      if (s.number == 0) continue;
-      size_t to = s.hash & mask;
-      while (grown[to].number != 0) to = (to + 1) & mask;
-      grown[to] = s;
-    }
+    std::vector<uint32_t> grown(std::max<size_t>(1024, 2 * slots_.size()));
+    for (const uint32_t n : slots_)
+      if (n != 0) place(grown, HashOf(bytes_.At(at_[n - 1])), n);
     slots_.swap(grown);
   }
-  const size_t mask = slots_.size() - 1;
-  size_t at = hash & mask;
-  while (slots_[at].number != 0) at = (at + 1) & mask;
-  slots_[at] = {hash, number};
+  place(slots_, hash, number);
   return number - 1;
 }
 
@@ -135,12 +134,11 @@ uint32_t Readings::RunOf(std::string_view run) {
   }
   Run r;
   if (const std::optional<Reading> read = ParseKanjiReading(*out)) {
-    r.read = true;
-    // Met while a text's reading is being packed: packed apart.
+    // Met while a text's reading is being packed: packed apart. No run of a field reads in
+    // as many codes as would not fit.
     std::string packed;
     for (const char32_t c : *read) Pack(packed, c, r.kana_bits, r.letter_bits);
-    r.reading_at = run_readings_.Add(packed);
-    r.reading_size = static_cast<uint32_t>(packed.size());
+    if (packed.size() <= Arena::kLongest) r.reading_at = run_readings_.Add(packed);
   }
   runs_.push_back(r);
   return run_texts_.Add(run, hash);
@@ -151,18 +149,19 @@ uint32_t Readings::EntryOf(std::string_view text) {
   if (const uint32_t n = texts_.Find(text, hash); n != kNone) return n;
 
   Entry e;
+  bool read = false;
   packed_.clear();
   ForEachReadingPiece(text, [&](std::string_view piece, bool kanji) {
     const uint32_t run = kanji ? RunOf(piece) : kNone;
-    if (run != kNone && runs_[run].read) {
+    if (run != kNone && runs_[run].reading_at != kNone) {
       const Run& r = runs_[run];
-      e.read = true;
+      read = true;
       e.kana_bits |= r.kana_bits;
       e.letter_bits |= r.letter_bits;
       if (run < kMostRuns) {
         PackThree(packed_, kRun, run);
       } else {
-        packed_.append(run_readings_.At(r.reading_at, r.reading_size));
+        packed_.append(run_readings_.At(r.reading_at));
       }
       return;
     }
@@ -171,18 +170,15 @@ uint32_t Readings::EntryOf(std::string_view text) {
     for (const char32_t c : codes_) Pack(packed_, c, e.kana_bits, e.letter_bits);
   });
   // A text with no kanji read keeps none: its letters are its reading. A reading is at most
-  // four bytes for each of the text's bytes.
-  if (e.read) {
-    e.reading_at = readings_.Add(packed_);
-    e.reading_size = static_cast<uint16_t>(packed_.size());
-  }
+  // four bytes for each of the text's bytes, more only where runs are put in their places.
+  if (read && packed_.size() <= Arena::kLongest) e.reading_at = readings_.Add(packed_);
   entries_.push_back(e);
   return texts_.Add(text, hash);
 }
 
 void Readings::CodesOf(const Entry& e, std::string_view text, std::u32string& out) const {
   out.clear();
-  if (!e.read) {
+  if (!e.read()) {
     AppendFindKey(out, text);
     return;
   }
@@ -190,25 +186,23 @@ void Readings::CodesOf(const Entry& e, std::string_view text, std::u32string& ou
     out += c;
     return false;
   };
-  Unpack(readings_.At(e.reading_at, e.reading_size), [this](uint32_t run) {
-    const Run& r = runs_[run];
-    return run_readings_.At(r.reading_at, r.reading_size);
+  Unpack(readings_.At(e.reading_at), [this](uint32_t run) {
+    return run_readings_.At(runs_[run].reading_at);
   }, take);
 }
 
 bool Readings::KanaHolds(const Entry& e, const KeyBits& key) const {
   ReadingScan scan(key);
   auto take = [&scan](char32_t c) { return scan.Take(c); };
-  return Unpack(readings_.At(e.reading_at, e.reading_size), [this](uint32_t run) {
-    const Run& r = runs_[run];
-    return run_readings_.At(r.reading_at, r.reading_size);
+  return Unpack(readings_.At(e.reading_at), [this](uint32_t run) {
+    return run_readings_.At(runs_[run].reading_at);
   }, take);
 }
 
 bool Readings::LatinHolds(uint32_t entry, std::string_view text, const RomajiKey& key) {
   Entry& e = entries_[entry];
-  if (e.graph != kNone) {
-    const Graph& g = graphs_[e.graph];
+  if (entry < graph_of_.size() && graph_of_[entry] != kNone) {
+    const Graph& g = graphs_[graph_of_[entry]];
     return key.Holds(g.nodes, std::span(edges_).subspan(g.at, g.size));
   }
   CodesOf(e, text, codes_);
@@ -216,7 +210,8 @@ bool Readings::LatinHolds(uint32_t entry, std::string_view text, const RomajiKey
   if (edges_.size() + graph_.edges.size() <= kGraphEdgesKept) {
     // Room for all of them at once: the pages are only taken as they are written.
     if (edges_.capacity() == 0) edges_.reserve(kGraphEdgesKept);
-    e.graph = static_cast<uint32_t>(graphs_.size());
+    if (graph_of_.size() <= entry) graph_of_.resize(entries_.size(), kNone);
+    graph_of_[entry] = static_cast<uint32_t>(graphs_.size());
     graphs_.push_back({static_cast<uint32_t>(edges_.size()), static_cast<uint32_t>(graph_.edges.size()), graph_.nodes});
     edges_.insert(edges_.end(), graph_.edges.begin(), graph_.edges.end());
   }
@@ -232,6 +227,7 @@ void Readings::Clear() {
   runs_ = {};
   run_readings_ = {};
   graphs_ = {};
+  graph_of_ = {};
   edges_ = {};
   graph_ = {};
   walk_ = {};
@@ -254,7 +250,11 @@ ReadingFind::ReadingFind(Readings& readings, std::u32string_view key) : readings
   // Texts no dish holds any more pile up as other programs and the user change dishes: when
   // they outnumber those the last find met, everything is read afresh.
   if (readings_.entries_.size() > 2 * std::max<size_t>(readings_.met_last_, 4096)) readings_.Clear();
-  ++readings_.find_;
+  // Each find has a number of its own among those an entry may have met.
+  if (++readings_.find_ == 0) {
+    for (Readings::Entry& e : readings_.entries_) e.find = 0;
+    readings_.find_ = 1;
+  }
 }
 
 ReadingFind::~ReadingFind() {
@@ -289,7 +289,7 @@ bool ReadingFind::Holds(std::string_view sjis) {
   e.find = readings_.find_;
   ++met_;
   if (kind_ == Kind::kKana) {
-    e.holds = e.read && (need_ & ~e.kana_bits) == 0 && readings_.KanaHolds(e, *kana_);
+    e.holds = e.read() && (need_ & ~e.kana_bits) == 0 && readings_.KanaHolds(e, *kana_);
   } else {
     e.holds = (need_ & ~e.letter_bits) == 0 && readings_.LatinHolds(entry, sjis, *latin_);
   }

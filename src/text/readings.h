@@ -30,12 +30,17 @@ class Readings {
  private:
   friend class ReadingFind;
   static constexpr uint32_t kNone = UINT32_MAX;
-  // Bytes kept in pieces of 64 KiB, never moved once written (a piece's growth would hold the
-  // old and the new at once): a place is the piece's number and where in it.
+  // Byte strings of up to kLongest bytes kept in pieces of 64 KiB, never moved once written
+  // (a piece's growth would hold the old and the new at once), each after its length in two
+  // bytes: a place is the piece's number and where in it.
   class Arena {
    public:
+    static constexpr size_t kLongest = 0xFFFF;
     uint32_t Add(std::string_view bytes);
-    std::string_view At(uint32_t at, size_t size) const { return {pieces_[at >> 16].data() + (at & 0xFFFF), size}; }
+    std::string_view At(uint32_t at) const {
+      const char* p = pieces_[at >> 16].data() + (at & 0xFFFF);
+      return {p + 2, size_t{static_cast<uint8_t>(p[0])} << 8 | static_cast<uint8_t>(p[1])};
+    }
 
    private:
     std::vector<std::string> pieces_;
@@ -46,19 +51,14 @@ class Readings {
     static uint32_t HashOf(std::string_view text);
     uint32_t Find(std::string_view text, uint32_t hash) const;  // its number, or kNone
     uint32_t Add(std::string_view text, uint32_t hash);         // one not held yet
-    bool Is(uint32_t number, std::string_view text) const {
-      const auto [at, size] = at_[number];
-      return size == text.size() && bytes_.At(at, size) == text;
-    }
+    bool Is(uint32_t number, std::string_view text) const { return bytes_.At(at_[number]) == text; }
     size_t size() const { return at_.size(); }
 
    private:
-    struct Slot {
-      uint32_t hash = 0, number = 0;  // number + 1; 0 for a free slot
-    };
     Arena bytes_;
-    std::deque<std::pair<uint32_t, uint32_t>> at_;  // where each text is, its size
-    std::vector<Slot> slots_;  // open addressing, a power of two, at most three quarters full
+    std::deque<uint32_t> at_;      // where each text is
+    std::vector<uint32_t> slots_;  // open addressing: a text's number + 1, 0 for a free slot; a
+                                   // power of two, at most three quarters full
   };
   // A reading is kept packed (readings.cpp), mostly a byte a code; a text's reading names the
   // runs it is made of, whose readings are kept once however many texts hold them. A text
@@ -67,17 +67,17 @@ class Readings {
   // and lies together (the slots, the texts' bytes, these), so that the lookups of a later
   // find stay in the cache; the readings are looked at once per text and find.
   struct Entry {
-    uint32_t find = 0;  // the find that last matched it, and what it found
-    uint32_t reading_at = 0;  // in readings_
-    uint32_t graph = kNone;   // its spellings in Latin letters, when kept: in graphs_
-    uint16_t reading_size = 0;
-    bool holds = false;
-    bool read = false;  // kanji were read: the reading is more than the text's letters
     uint64_t kana_bits = 0, letter_bits = 0;  // CodeBit of the reading's codes, RomajiBits
+    // In readings_; kNone when no kanji were read: the text's letters are its reading.
+    uint32_t reading_at = kNone;
+    uint16_t find = 0;  // the find that last matched it, and what it found
+    bool holds = false;
+    bool read() const { return reading_at != kNone; }
   };
   struct Run {
-    bool read = false;  // the dictionary's answer could be used: else the run keeps its letters
-    uint32_t reading_at = 0, reading_size = 0;  // in run_readings_
+    // In run_readings_; kNone when the dictionary's answer could not be used: the run keeps
+    // its letters.
+    uint32_t reading_at = kNone;
     uint64_t kana_bits = 0, letter_bits = 0;
   };
   struct Graph {
@@ -101,6 +101,7 @@ class Readings {
   // The spellings are made when a key of letters first looks at a text, and kept up to a
   // bound: beyond it they are made again for each find.
   std::vector<Graph> graphs_;
+  std::vector<uint32_t> graph_of_;  // of each entry, while the first are held: kNone for none
   std::vector<RomajiEdge> edges_;
   RomajiGraph graph_;   // the last one made and not kept
   std::u32string codes_;  // scratch
@@ -109,7 +110,7 @@ class Readings {
   // is walked in the same order each time, so a later find compares each text with the one
   // met at the same point and looks up only those that changed, writing over the others.
   std::deque<uint32_t> walk_;
-  uint32_t find_ = 0;
+  uint16_t find_ = 0;
   size_t met_last_ = 0;  // the texts the last find looked at
   bool missing_ = false;
   bool source_used_ = false;

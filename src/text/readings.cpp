@@ -1,7 +1,6 @@
 #include "text/readings.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "text/find_key.h"
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,7 +100,7 @@ class Readings {
   // The spellings are made when a key of letters first looks at a text, and kept up to a
   // bound: beyond it they are made again for each find.
   std::vector<Graph> graphs_;
-  std::vector<uint32_t> graph_of_;  // of each entry, while the first are held: kNone for none
+  std::vector<uint32_t> graph_of_;  // the one kept of each entry (kNone: none), as far as any is
   std::vector<RomajiEdge> edges_;
   RomajiGraph graph_;   // the last one made and not kept
   std::u32string codes_;  // scratch

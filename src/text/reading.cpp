@@ -39,11 +39,9 @@ std::optional<Reading> ParseKanjiReading(std::string_view sjis) {
   return out;
 }
 
-ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std::string_view run)>& read_run) {
+void ForEachReadingPiece(std::string_view sjis, const std::function<void(std::string_view piece, bool kanji)>& f) {
   while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
-  ReadText r;
-  r.reading.reserve(2 * sjis.size());  // a kanji reads in a few kana, a kana is one code
-  size_t plain = 0;  // the start of the letters kept as they are
+  size_t plain = 0;  // the start of the letters not yet given
   for (size_t i = 0; i < sjis.size();) {
     // A run: double-byte and half-width kana characters, walked as the key walks the text.
     size_t end = i;
@@ -64,16 +62,26 @@ ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std
       continue;
     }
     if (kanji) {
-      if (const Reading* read = read_run(sjis.substr(i, end - i)); read != nullptr) {
-        AppendFolded(r.reading, sjis.substr(plain, i - plain));
-        r.reading += *read;
-        r.read = true;
-        plain = end;
-      }
+      if (plain < i) f(sjis.substr(plain, i - plain), false);
+      f(sjis.substr(i, end - i), true);
+      plain = end;
     }
     i = end;
   }
-  AppendFolded(r.reading, sjis.substr(plain));
+  if (plain < sjis.size()) f(sjis.substr(plain), false);
+}
+
+ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std::string_view run)>& read_run) {
+  ReadText r;
+  r.reading.reserve(2 * sjis.size());  // a kanji reads in a few kana, a kana is one code
+  ForEachReadingPiece(sjis, [&](std::string_view piece, bool kanji) {
+    if (const Reading* read = kanji ? read_run(piece) : nullptr; read != nullptr) {
+      r.reading += *read;
+      r.read = true;
+    } else {
+      AppendFolded(r.reading, piece);
+    }
+  });
   // As in the key, blanks of either width at the ends are no part of it.
   const size_t first = r.reading.find_first_not_of(U' ');
   if (first == Reading::npos) {
@@ -86,23 +94,9 @@ ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std
 }
 
 bool ReadingHolds(std::u32string_view reading, const KeyBits& key) {
-  // Each choice of a word starts from the state before the word; the state after it is what
-  // any of them leaves.
-  uint64_t state = 0, before = 0, after = 0;
-  for (const char32_t c : reading) {
-    if (c == kReadingOpen) {
-      before = state;
-      after = 0;
-    } else if (c == kReadingOr) {
-      after |= state;
-      state = before;
-    } else if (c == kReadingClose) {
-      state |= after;
-    } else {
-      state = key.Step(state, c);
-      if ((state & key.found()) != 0) return true;
-    }
-  }
+  ReadingScan scan(key);
+  for (const char32_t c : reading)
+    if (scan.Take(c)) return true;
   return false;
 }
 

@@ -34,8 +34,42 @@ struct ReadText {
 };
 ReadText ReadingOf(std::string_view sjis, const std::function<const Reading*(std::string_view run)>& read_run);
 
+// The pieces ReadingOf makes a reading of, in order: each run that holds a kanji (kanji true),
+// and each stretch of letters between them (false), blanks after the text left out. Folding
+// the pieces one by one gives the letters of the whole: a run starts after a character that
+// joins nothing.
+void ForEachReadingPiece(std::string_view sjis, const std::function<void(std::string_view piece, bool kanji)>& f);
+
 // Does some choice of readings hold the key?
 bool ReadingHolds(std::u32string_view reading, const KeyBits& key);
+
+// The same, a code at a time, for a reading kept in another form.
+class ReadingScan {
+ public:
+  explicit ReadingScan(const KeyBits& key) : key_(key) {}
+  // The next code of the reading: true once the key is held.
+  bool Take(char32_t c) {
+    // Each choice of a word starts from the state before the word; the state after it is
+    // what any of them leaves.
+    if (c == kReadingOpen) {
+      before_ = state_;
+      after_ = 0;
+    } else if (c == kReadingOr) {
+      after_ |= state_;
+      state_ = before_;
+    } else if (c == kReadingClose) {
+      state_ |= after_;
+    } else {
+      state_ = key_.Step(state_, c);
+      return (state_ & key_.found()) != 0;
+    }
+    return false;
+  }
+
+ private:
+  const KeyBits& key_;
+  uint64_t state_ = 0, before_ = 0, after_ = 0;
+};
 
 // One bit of 64 for a code: a text whose codes' bits do not cover a key's cannot hold it.
 inline uint64_t CodeBit(char32_t c) { return uint64_t{1} << ((c * 0x9E3779B1u) >> 26); }

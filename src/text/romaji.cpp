@@ -316,12 +316,12 @@ RomajiKey::RomajiKey(std::u32string_view key) : bits_(key) {
   first_.push_back(static_cast<uint32_t>(spelled_.size()));
 }
 
-bool RomajiKey::Holds(const RomajiGraph& graph) const {
+bool RomajiKey::Holds(uint32_t nodes, std::span<const RomajiEdge> edges) const {
   // The states are kept from one reading to the next: a find matches thousands.
   thread_local std::vector<uint64_t> states;
-  states.assign(graph.nodes, 0);
+  states.assign(nodes, 0);
   uint64_t* const state = states.data();
-  for (const RomajiEdge& e : graph.edges) {
+  for (const RomajiEdge& e : edges) {
     const uint64_t in = state[e.from];
     uint64_t out = 0;
     if ((e.unit & kIdentityUnit) != 0) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,9 @@ uint64_t RomajiBits(char32_t code);
 class RomajiKey {
  public:
   explicit RomajiKey(std::u32string_view key);
-  bool Holds(const RomajiGraph& graph) const;
+  bool Holds(const RomajiGraph& graph) const { return Holds(graph.nodes, graph.edges); }
+  // The same for a graph kept in another form.
+  bool Holds(uint32_t nodes, std::span<const RomajiEdge> edges) const;
 
  private:
   // A spelling of n letters takes a state s to ((s << n) & mask) | carry.

@@ -250,7 +250,7 @@ TEST_F(CsvSpreadsheetTest, PiecesOfAnySizeImportAsTheWholeFile) {
     DishTable::Create(path);
     DishTable table(path);
     const CsvImport got = ImportCsv(table, file, 9999, piece);
-    Outcome out{got.status.ok() ? "" : U(got.status.message()), got.dishes, got.unread_after_end, Utf8(got.unused_columns)};
+    Outcome out{got.status.ok() ? "" : U(got.status.message()), got.dishes, got.unread_after_end, Utf8(got.unused_columns), {}, {}};
     table.SetIndex("Normal");
     for (table.MoveFirst(); !table.AtEnd(); table.MoveNext()) out.rows.push_back(table.Read());
     CookingLog log(table);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/dish_find.h"
+#include "support/dish_fixture.h"
 #include "support/temp_dir.h"
 #include "text/find_key.h"
 #include "text/sjis.h"
@@ -16,18 +17,7 @@ namespace {
 
 std::string Sj(const std::string& utf8) { return text::sjis::FromUtf8(utf8).value(); }
 
-Dish MakeDish(int number, const std::string& name, const std::string& janru = "", const std::string& book = "",
-              const std::vector<std::string>& zairyou = {}, const std::string& memo = "") {
-  Dish d;
-  d.number = number;
-  d.mizoran = Sj(name);
-  d.janru = Sj(janru);
-  d.book = Sj(book);
-  for (size_t i = 0; i < zairyou.size(); ++i) d.SetIngredient(static_cast<int>(i + 1), Sj(zairyou[i]));
-  d.memo = Sj(memo);
-  d.Normalize();
-  return d;
-}
+using testing_support::SjisDish;
 
 std::vector<int> Find(DishTable& table, text::Readings& readings, const std::string& key) {
   return NumbersHolding(table, text::FindKey(Sj(key)), &readings);
@@ -39,13 +29,13 @@ TEST(NumbersHoldingByReading, EachTextReadApartAndAsItNowStands) {
   DishTable::Create(path);
   DishTable table(path);
   for (const Dish& d : {
-           MakeDish(1, "鶏の唐揚げ"),
-           MakeDish(2, "味噌汁", "汁物", "", {"豆腐", "葱"}),
-           MakeDish(3, "豚の生姜焼き", "", "", {"", "", "", "", "", "豚肉"}),
-           MakeDish(4, "サラダ", "", "", {}, "唐揚げの付け合わせ"),
-           MakeDish(5, "カラアゲ"),  // its letters hold the key
+           SjisDish(1, "鶏の唐揚げ"),
+           SjisDish(2, "味噌汁", "汁物", "", {"豆腐", "葱"}),
+           SjisDish(3, "豚の生姜焼き", "", "", {"", "", "", "", "", "豚肉"}),
+           SjisDish(4, "サラダ", "", "", {}, "唐揚げの付け合わせ"),
+           SjisDish(5, "カラアゲ"),  // its letters hold the key
            // The name ends in 唐 and the genre begins with 揚: two texts read apart.
-           MakeDish(6, "中華の唐", "揚げ物"),
+           SjisDish(6, "中華の唐", "揚げ物"),
        })
     table.Insert(d);
   text::Readings readings;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dish_fixture.h"
 #include "support/temp_dir.h"
 #include "text/find_key.h"
 #include "text/sjis.h"
@@ -15,18 +16,7 @@ namespace {
 
 std::string Sj(const std::string& utf8) { return text::sjis::FromUtf8(utf8).value(); }
 
-Dish MakeDish(int number, const std::string& name, const std::string& janru = "", const std::string& book = "",
-              const std::vector<std::string>& zairyou = {}, const std::string& memo = "") {
-  Dish d;
-  d.number = number;
-  d.mizoran = Sj(name);
-  d.janru = Sj(janru);
-  d.book = Sj(book);
-  for (size_t i = 0; i < zairyou.size(); ++i) d.SetIngredient(static_cast<int>(i + 1), Sj(zairyou[i]));
-  d.memo = Sj(memo);
-  d.Normalize();
-  return d;
-}
+using testing_support::SjisDish;
 
 TEST(NumbersHolding, EachTextOfTheDishThatTheListShows) {
   testing_support::TempDir dir;
@@ -36,19 +26,19 @@ TEST(NumbersHolding, EachTextOfTheDishThatTheListShows) {
   // Texts that fill their field up to the next: ﾄ ends one, ﾏﾄ starts the next.
   const std::string twenty = "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ";
   for (const Dish& d : {
-           MakeDish(9, "ﾄﾏﾄｽｰﾌﾟ"),
-           MakeDish(4, "", "", "", {}, "とまとを湯むき"),
-           MakeDish(7, "", "", "", {"", "", "", "", "", "トマト"}),
-           MakeDish(2, "", "", "ＴＯＭＡＴＯ　トマト"),
-           MakeDish(3, "", twenty, "ﾏﾄ"),
-           MakeDish(5, "", "", "", {twenty, "ﾏﾄ"}),
-           MakeDish(6, "ﾎﾟﾃﾄ", "ﾄﾏ"),
+           SjisDish(9, "ﾄﾏﾄｽｰﾌﾟ"),
+           SjisDish(4, "", "", "", {}, "とまとを湯むき"),
+           SjisDish(7, "", "", "", {"", "", "", "", "", "トマト"}),
+           SjisDish(2, "", "", "ＴＯＭＡＴＯ　トマト"),
+           SjisDish(3, "", twenty, "ﾏﾄ"),
+           SjisDish(5, "", "", "", {twenty, "ﾏﾄ"}),
+           SjisDish(6, "ﾎﾟﾃﾄ", "ﾄﾏ"),
            // Two records of one number: the list shows the first, which does not hold it.
-           MakeDish(8, "キャベツ"),
-           MakeDish(8, "トマト"),
+           SjisDish(8, "キャベツ"),
+           SjisDish(8, "トマト"),
            // And the other way round: the first holds it, the second does not.
-           MakeDish(1, "", "トマト"),
-           MakeDish(1, "キャベツ"),
+           SjisDish(1, "", "トマト"),
+           SjisDish(1, "キャベツ"),
        })
     table.Insert(d);
   // Rows another tool wrote: トマト past the name's 30 bytes, which the list never shows; texts

@@ -63,12 +63,21 @@ constexpr char32_t kOneWay[] = {0x00A2, 0x00A3, 0x00AC, 0x2014, 0x2016, 0x2212, 
 
 struct Tables {
   std::array<char32_t, 256> single{};
-  std::vector<char32_t> pair = std::vector<char32_t>(0x10000);  // index lead << 8 | trail
+  // Every double-byte character lies in the BMP: 16 bits each, a row of 256 per lead byte.
+  std::vector<char16_t> pair = std::vector<char16_t>(static_cast<size_t>(kLeadCount) * 256);
   // Index code point (all of CP932 lies in the BMP); the code is one byte (0x80-0xFF) or
   // lead << 8 | trail, 0 for none. ASCII is never looked up here.
   std::vector<uint16_t> reverse = std::vector<uint16_t>(0x10000);
 
-  char32_t Forward(uint16_t code) const { return code < 0x100 ? single[code] : pair[code]; }
+  char32_t Forward(uint16_t code) const {
+    if (code < 0x100) return single[code];
+    const uint8_t lead = static_cast<uint8_t>(code >> 8);
+    return IsLead(lead) ? Pair(lead, static_cast<uint8_t>(code & 0xFF)) : 0;
+  }
+  // lead passes IsLead.
+  char32_t Pair(uint8_t lead, uint8_t trail) const {
+    return pair[static_cast<size_t>(LeadIndex(lead)) * 256 + trail];
+  }
 
   uint16_t Lookup(char32_t cp) const { return cp < reverse.size() ? reverse[cp] : 0; }
 
@@ -100,7 +109,9 @@ struct Tables {
         const char32_t cp = FromUtf32le(to_unicode.Convert(std::string_view(bytes, 2)));
         if (cp == 0) continue;
         const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-        pair[code] = cp;
+        if (cp >= 0x10000) continue;
+        pair[static_cast<size_t>(LeadIndex(static_cast<uint8_t>(lead))) * 256 + static_cast<size_t>(trail)] =
+            static_cast<char16_t>(cp);
         add(cp, code);
       }
     }
@@ -166,7 +177,7 @@ char32_t ToUnicode(uint8_t single) { return GetTables().single[single]; }
 
 char32_t ToUnicode(uint8_t lead, uint8_t trail) {
   if (!IsLead(lead) || !IsTrail(trail)) return 0;
-  return GetTables().pair[lead << 8 | trail];
+  return GetTables().Pair(lead, trail);
 }
 
 std::string FromUnicode(char32_t cp) {

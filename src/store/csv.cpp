@@ -1,6 +1,7 @@
 #include "store/csv.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -57,6 +58,12 @@ namespace {
 bool RecordEndsWithin(std::string_view t, size_t i, bool at_end) {
   const size_t n = t.size();
   // Most records hold no double quote: the first line end ends them.
+  // The line's LF, with no double quote before it, ends it (or a CR before it does): two byte
+  // searches in place of a walk that tests each byte three times.
+  if (const void* lf = i < n ? std::memchr(t.data() + i, '\n', n - i) : nullptr; lf != nullptr) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - t.data());
+    if (std::memchr(t.data() + i, '"', at - i) == nullptr) return true;
+  }
   size_t j = i;
   while (j < n && t[j] != '"' && t[j] != '\r' && t[j] != '\n') ++j;
   if (j >= n) return at_end;
@@ -195,7 +202,11 @@ std::string_view ItemValue(const Item& item, std::string& buffer) {
 }
 
 bool IsBlankItem(const Item& item) {
-  return item.text.find_first_not_of(item.line_ends ? " \r\n" : " ") == std::string_view::npos;
+  // Called for every item of the file: a plain walk, which for most items stops at the first
+  // byte (find_first_not_of searches its set for each byte).
+  for (const char c : item.text)
+    if (c != ' ' && !(item.line_ends && (c == '\r' || c == '\n'))) return false;
+  return true;
 }
 
 Encoding DetectEncoding(std::string_view bytes) {
@@ -235,6 +246,15 @@ TextExtent MeasureText(TextSource& source, size_t piece) {
       pos = held.size();
     } else {
       while (pos < held.size()) {
+        // ASCII is passed over eight bytes at a time.
+        uint64_t eight;
+        if (held.size() - pos >= sizeof eight) {
+          std::memcpy(&eight, held.data() + pos, sizeof eight);
+          if ((eight & 0x8080808080808080u) == 0) {
+            pos += sizeof eight;
+            continue;
+          }
+        }
         if (static_cast<uint8_t>(held[pos]) < 0x80) {
           ++pos;
           continue;

@@ -4,9 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "store/cooking_log.h"
 #include "store/csv.h"
@@ -110,25 +111,72 @@ bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
-bool IsBlankField(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// Told every field of the dishes that go into the lists, most of them ingredients of 20
+// blanks: compared eight bytes at a time.
+bool IsBlankField(std::string_view s) {
+  constexpr uint64_t kBlanks = 0x2020202020202020u;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    if (w != kBlanks) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] != ' ') return false;
+  return true;
+}
 
 // The texts of one master list that the new dishes use, each once, in order of first use.
+// Told every janru, book and ingredient of every dish: a table of places in out, open
+// addressed, with a hash of eight bytes at a time, finds the ones already there.
 class Used {
  public:
   explicit Used(std::vector<std::string>& out) : out_(out) {}
   void Note(std::string_view field) {
-    if (IsBlankField(field) || seen_.find(field) != seen_.end()) return;
-    seen_.emplace(field);
-    out_.emplace_back(field);
+    if (IsBlankField(field)) return;
+    if (2 * (out_.size() + 1) > places_.size()) Grow();
+    const size_t mask = places_.size() - 1;
+    for (size_t i = Hash(field) & mask;; i = (i + 1) & mask) {
+      const uint32_t at = places_[i];
+      if (at == kFree) {
+        places_[i] = static_cast<uint32_t>(out_.size());
+        out_.emplace_back(field);
+        return;
+      }
+      if (out_[at] == field) return;
+    }
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_set<std::string, Hash, std::equal_to<>> seen_;
+  static constexpr uint32_t kFree = UINT32_MAX;
+
+  static size_t Hash(std::string_view s) {
+    uint64_t h = 0x9E3779B97F4A7C15u ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, sizeof w);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDu;
+      h ^= h >> 32;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53u;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+
+  void Grow() {
+    places_.assign(std::max<size_t>(64, places_.size() * 2), kFree);
+    const size_t mask = places_.size() - 1;
+    for (size_t k = 0; k < out_.size(); ++k) {
+      size_t i = Hash(out_[k]) & mask;
+      while (places_[i] != kFree) i = (i + 1) & mask;
+      places_[i] = static_cast<uint32_t>(k);
+    }
+  }
+
   std::vector<std::string>& out_;
+  std::vector<uint32_t> places_;
 };
 
 class Importer {
@@ -194,6 +242,7 @@ class Importer {
   std::array<std::string, csv::kColumnKinds> values_;
   std::string converted_;
   Dish d_;
+  unsigned filled_ = 0;  // the ingredients of d_ whose item was not empty, a bit each
   Used janru_, book_, zairyou_;
 };
 
@@ -296,7 +345,8 @@ bool Importer::Value(Column c, std::string_view& out) {
   const csv::Item& item = slots_[k];
   out = {};
   if (item.line == 0) return true;
-  out = csv::ItemValue(item, values_[k]);
+  // Most items are their bytes in the file: no call to make them so.
+  out = !item.doubled_quotes && !item.line_ends ? item.text : csv::ItemValue(item, values_[k]);
   if (!utf8_ || IsAscii(out)) return true;
   converted_.clear();
   csv::Unconvertible bad;
@@ -374,6 +424,7 @@ bool Importer::SixDigitDateFollows() {
 
 bool Importer::Ingredients() {
   d_.zairyou.clear();
+  filled_ = 0;
   // The memo, set last, lends its buffer to each ingredient in turn.
   std::string& piece = d_.memo;
   if (slots_[static_cast<size_t>(Column::kZairyouList)].line != 0) {
@@ -384,6 +435,7 @@ bool Importer::Ingredients() {
     if (n > pieces.size()) ++result_.cut_ingredients;
     for (size_t i = 0; i < pieces.size(); ++i) {
       piece.assign(i < n ? pieces[i] : std::string_view());
+      if (!piece.empty()) filled_ |= 1u << i;
       text::FitInPlace(piece, kIngredientWidth);
       d_.zairyou += piece;
     }
@@ -392,7 +444,9 @@ bool Importer::Ingredients() {
   // Whole ingredients of 20 bytes each end between two characters, so the six side by side
   // are the 120 bytes Normalize would leave.
   for (int i = 0; i < kIngredients; ++i) {
-    if (!Text(static_cast<Column>(static_cast<int>(Column::kZairyou1) + i), piece, kIngredientWidth)) return false;
+    const Column c = static_cast<Column>(static_cast<int>(Column::kZairyou1) + i);
+    if (!Text(c, piece, kIngredientWidth)) return false;
+    if (slots_[static_cast<size_t>(c)].line != 0 && !slots_[static_cast<size_t>(c)].text.empty()) filled_ |= 1u << i;
     d_.zairyou += piece;
   }
   return true;
@@ -418,7 +472,9 @@ bool Importer::Read() {
   janru_.Note(d_.janru);
   book_.Note(d_.book);
   const std::string_view zairyou = d_.zairyou;
-  for (size_t i = 0; i < kIngredients; ++i) zairyou_.Note(zairyou.substr(i * kIngredientWidth, kIngredientWidth));
+  // An ingredient whose item was empty is blanks, which the list never takes.
+  for (size_t i = 0; i < kIngredients; ++i)
+    if (filled_ & (1u << i)) zairyou_.Note(zairyou.substr(i * kIngredientWidth, kIngredientWidth));
   return true;
 }
 

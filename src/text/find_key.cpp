@@ -50,17 +50,13 @@ char32_t SemiVoiced(char32_t kana) {
   return 0;
 }
 
-// The lead bytes in a row: 0x81-0x9F, then 0xE0-0xFC.
-constexpr int kLeads = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
-constexpr int LeadIndex(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1); }
-
 // The folded code of every one-byte character and every lead and trail pair, made once: the
 // find folds each text of every dish, and a lookup is all a character then costs. Every
 // double-byte character has a code point below 0x10000, so the pairs' table is 16-bit (0 for
 // a pair that is no character) and small enough to stay in the cache.
 struct FoldTables {
   std::array<char32_t, 256> single{};
-  std::vector<char16_t> pair = std::vector<char16_t>(static_cast<size_t>(kLeads) * 256);
+  std::vector<char16_t> pair = std::vector<char16_t>(static_cast<size_t>(sjis::kLeadCount) * 256);
 
   FoldTables() {
     for (int b = 0; b < 256; ++b) {
@@ -72,14 +68,14 @@ struct FoldTables {
       for (int trail = 0; trail < 256; ++trail) {
         const char32_t cp = sjis::ToUnicode(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
         const char32_t folded = cp != 0 ? Fold(cp) : 0;
-        pair[static_cast<size_t>(LeadIndex(static_cast<uint8_t>(lead)) * 256 + trail)] =
+        pair[static_cast<size_t>(sjis::LeadIndex(static_cast<uint8_t>(lead)) * 256 + trail)] =
             folded < 0x10000 ? static_cast<char16_t>(folded) : 0;
       }
     }
   }
 
   char32_t Pair(uint8_t lead, uint8_t trail) const {
-    const char16_t c = pair[static_cast<size_t>(LeadIndex(lead) * 256 + trail)];
+    const char16_t c = pair[static_cast<size_t>(sjis::LeadIndex(lead) * 256 + trail)];
     return c != 0 ? c : kNoCharacter + (static_cast<char32_t>(lead) << 8 | trail);
   }
 };
@@ -156,7 +152,7 @@ void AppendFindKey(std::u32string& out, std::string_view sjis) { AppendCodes(out
 
 void AppendFolded(std::u32string& out, std::string_view sjis) { AppendCodes(out, sjis, false); }
 
-LetterKey::LetterKey(std::u32string_view key) : bits_(key), pair_(static_cast<size_t>(kLeads) * 256) {
+LetterKey::LetterKey(std::u32string_view key) : bits_(key), pair_(static_cast<size_t>(sjis::kLeadCount) * 256) {
   const FoldTables& t = Tables();
   masks_.push_back(bits_.Of(kNoCharacter));  // none of the key's positions
   auto index_of = [this](char32_t c) {
@@ -172,7 +168,7 @@ LetterKey::LetterKey(std::u32string_view key) : bits_(key), pair_(static_cast<si
     if (!sjis::IsLead(static_cast<uint8_t>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail)
       if (sjis::IsTrail(static_cast<uint8_t>(trail)))
-        pair_[static_cast<size_t>(LeadIndex(static_cast<uint8_t>(lead)) * 256 + trail)] =
+        pair_[static_cast<size_t>(sjis::LeadIndex(static_cast<uint8_t>(lead)) * 256 + trail)] =
             index_of(t.Pair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)));
   }
 }
@@ -195,7 +191,7 @@ bool LetterKey::HeldBy(std::string_view sjis) const {
     if (b < 0x80) {
       index = single_[b];
     } else if (sjis::IsLead(b) && i + 1 < sjis.size() && sjis::IsTrail(p[i + 1])) {
-      index = pair_[static_cast<size_t>(LeadIndex(b) * 256 + p[i + 1])];
+      index = pair_[static_cast<size_t>(sjis::LeadIndex(b) * 256 + p[i + 1])];
       n = 2;
     } else {
       index = sjis::IsLead(b) ? lone_lead_ : single_[b];

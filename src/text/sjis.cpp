@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -63,14 +64,29 @@ constexpr char32_t kOneWay[] = {0x00A2, 0x00A3, 0x00AC, 0x2014, 0x2016, 0x2212, 
 
 struct Tables {
   std::array<char32_t, 256> single{};
-  std::vector<char32_t> pair = std::vector<char32_t>(0x10000);  // index lead << 8 | trail
-  // Index code point (all of CP932 lies in the BMP); the code is one byte (0x80-0xFF) or
-  // lead << 8 | trail, 0 for none. ASCII is never looked up here.
-  std::vector<uint16_t> reverse = std::vector<uint16_t>(0x10000);
+  // Every double-byte character lies in the BMP: 16 bits each, a row of 256 per lead byte.
+  std::vector<char16_t> pair = std::vector<char16_t>(static_cast<size_t>(kLeadCount) * 256);
+  // The code of a code point (all of CP932 lies in the BMP): one byte (0x80-0xFF) or
+  // lead << 8 | trail, 0 for none. ASCII is never looked up here. A row of 256 codes for each
+  // block of 256 code points that holds a character; the blocks without one (most of the BMP)
+  // share row 0, all none.
+  std::array<uint16_t, 256> reverse_row{};
+  std::vector<uint16_t> reverse_rows;
 
-  char32_t Forward(uint16_t code) const { return code < 0x100 ? single[code] : pair[code]; }
+  char32_t Forward(uint16_t code) const {
+    if (code < 0x100) return single[code];
+    const uint8_t lead = static_cast<uint8_t>(code >> 8);
+    return IsLead(lead) ? Pair(lead, static_cast<uint8_t>(code & 0xFF)) : 0;
+  }
+  // lead passes IsLead.
+  char32_t Pair(uint8_t lead, uint8_t trail) const {
+    return pair[static_cast<size_t>(LeadIndex(lead)) * 256 + trail];
+  }
 
-  uint16_t Lookup(char32_t cp) const { return cp < reverse.size() ? reverse[cp] : 0; }
+  uint16_t Lookup(char32_t cp) const {
+    if (cp >= 0x10000) return 0;
+    return reverse_rows[static_cast<size_t>(reverse_row[cp >> 8]) * 256 + (cp & 0xFF)];
+  }
 
   Tables() {
     Converter to_unicode("UTF-32LE", "CP932");
@@ -85,6 +101,8 @@ struct Tables {
     }
     for (int b = 0xA1; b <= 0xDF; ++b) single[b] = static_cast<char32_t>(0xFF61 + (b - 0xA1));
 
+    // Every code point's code while the table is made, then kept as rows.
+    std::vector<uint16_t> reverse(0x10000);
     std::vector<char32_t> found;  // each code point once, with its first code as a fallback
     auto add = [&](char32_t cp, uint16_t code) {
       if (cp < 0x80 || cp >= reverse.size() || reverse[cp] != 0) return;
@@ -100,7 +118,9 @@ struct Tables {
         const char32_t cp = FromUtf32le(to_unicode.Convert(std::string_view(bytes, 2)));
         if (cp == 0) continue;
         const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-        pair[code] = cp;
+        if (cp >= 0x10000) continue;
+        pair[static_cast<size_t>(LeadIndex(static_cast<uint8_t>(lead))) * 256 + static_cast<size_t>(trail)] =
+            static_cast<char16_t>(cp);
         add(cp, code);
       }
     }
@@ -115,6 +135,21 @@ struct Tables {
       if (reverse[cp] != 0) continue;
       const uint16_t code = ParseCode(to_cp932.Convert(ToUtf32le(cp)));
       if (code >= 0x80) reverse[cp] = code;
+    }
+
+    auto block_start = [&](size_t block) { return reverse.begin() + static_cast<std::ptrdiff_t>(block * 256); };
+    std::array<bool, 256> used{};
+    size_t rows = 1;
+    for (size_t block = 0; block < 256; ++block) {
+      used[block] = std::any_of(block_start(block), block_start(block) + 256, [](uint16_t code) { return code != 0; });
+      rows += used[block] ? 1 : 0;
+    }
+    reverse_rows.reserve(rows * 256);
+    reverse_rows.assign(256, 0);
+    for (size_t block = 0; block < 256; ++block) {
+      if (!used[block]) continue;
+      reverse_row[block] = static_cast<uint16_t>(reverse_rows.size() / 256);
+      reverse_rows.insert(reverse_rows.end(), block_start(block), block_start(block) + 256);
     }
   }
 
@@ -166,7 +201,7 @@ char32_t ToUnicode(uint8_t single) { return GetTables().single[single]; }
 
 char32_t ToUnicode(uint8_t lead, uint8_t trail) {
   if (!IsLead(lead) || !IsTrail(trail)) return 0;
-  return GetTables().pair[lead << 8 | trail];
+  return GetTables().Pair(lead, trail);
 }
 
 std::string FromUnicode(char32_t cp) {

@@ -14,6 +14,9 @@ namespace text::sjis {
 constexpr bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 // A byte that may follow a lead byte: 0x40-0x7E or 0x80-0xFC. Note 0x5C (backslash) is one.
 constexpr bool IsTrail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+// The lead bytes in a row, for tables of the double-byte characters: 0x81-0x9F, then 0xE0-0xFC.
+constexpr int kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+constexpr int LeadIndex(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1); }
 // Half-width katakana and its punctuation: 0xA1-0xDF, one byte, one column.
 constexpr bool IsKana(uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
 

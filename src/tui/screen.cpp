@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "text/sjis.h"
@@ -62,11 +64,35 @@ uint8_t ColourBlockAttr(int c) {
   return static_cast<uint8_t>(AttrOfColour(static_cast<int>(v & 7), (v & 8) != 0));
 }
 
-Screen::Screen() : pixels_(static_cast<size_t>(kWidth * kHeight), 0) { Clear(); }
+Screen::Screen() : pixels_(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(kWidth * kHeight), 1))) {
+  if (pixels_ == nullptr) throw std::bad_alloc();
+  Clear();
+}
+
+Screen::Screen(const Screen& other) : Screen() { *this = other; }
+
+Screen& Screen::operator=(const Screen& other) {
+  if (this == &other) return *this;
+  Clear();
+  cells_ = other.cells_;
+  if (other.drawn_top_ <= other.drawn_bottom_) {
+    const size_t from = static_cast<size_t>(other.drawn_top_ * kWidth);
+    std::memcpy(&pixels_[from], &other.pixels_[from],
+                static_cast<size_t>((other.drawn_bottom_ - other.drawn_top_ + 1) * kWidth));
+  }
+  drawn_top_ = other.drawn_top_;
+  drawn_bottom_ = other.drawn_bottom_;
+  return *this;
+}
 
 void Screen::Clear() {
   cells_.fill(Cell{kBlank, kAttrWhite});
-  std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+  if (drawn_top_ <= drawn_bottom_) {
+    std::memset(&pixels_[static_cast<size_t>(drawn_top_ * kWidth)], 0,
+                static_cast<size_t>((drawn_bottom_ - drawn_top_ + 1) * kWidth));
+  }
+  drawn_top_ = kHeight;
+  drawn_bottom_ = -1;
 }
 
 // Writes one cell and blanks the partner of any wide character it breaks, so a right half
@@ -112,6 +138,8 @@ int Screen::Print(int row, int col, std::string_view text, uint8_t attr) {
 void Screen::SetPixel(int x, int y, int colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
   pixels_[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(colour & 7);
+  drawn_top_ = std::min(drawn_top_, y);
+  drawn_bottom_ = std::max(drawn_bottom_, y);
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, int colour) {

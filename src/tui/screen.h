@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,8 @@ class Screen {
   static constexpr int kRows = 25, kCols = 80, kWidth = 640, kHeight = 400;
 
   Screen();
+  Screen(const Screen& other);
+  Screen& operator=(const Screen& other);
 
   // Rows and columns count from 1.
   Cell& At(int row, int col) { return cells_[Index(row, col)]; }
@@ -101,7 +105,13 @@ class Screen {
   void SetPixel(int x, int y, int colour);
 
   std::array<Cell, kRows * kCols> cells_{};
-  std::vector<uint8_t> pixels_;
+  // Taken zeroed from calloc, so the pages of the plane nothing has drawn on (most of it, on
+  // most screens) are never touched; Clear blanks only the rows drawn on since the last one.
+  struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], FreeBytes> pixels_;
+  int drawn_top_ = kHeight, drawn_bottom_ = -1;
 };
 
 }  // namespace tui

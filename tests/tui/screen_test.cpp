@@ -144,6 +144,27 @@ TEST(ScreenClear, BlankWhiteCellsAndBlackPlane) {
   EXPECT_EQ(CountPixels(s), 0);
 }
 
+// A copy holds the plane as it was, and a screen assigned over one drawn elsewhere keeps
+// nothing of its own drawing.
+TEST(ScreenClear, CopiesAndAssignmentsCarryThePlane) {
+  Screen drawn;
+  drawn.Box(100, 300, 107, 315, 6, true);
+  drawn.Line(0, 399, 639, 399, 2);
+  const Screen copy = drawn;
+  drawn.Clear();
+  EXPECT_EQ(CountPixels(copy), 8 * 16 + 640);
+  EXPECT_EQ(copy.Pixel(100, 300), 6);
+  EXPECT_EQ(copy.Pixel(639, 399), 2);
+
+  Screen other;
+  other.Box(0, 0, 639, 15, 4, true);
+  other = copy;
+  EXPECT_EQ(CountPixels(other), 8 * 16 + 640);
+  EXPECT_EQ(other.Pixel(0, 0), 0);
+  other.Clear();
+  EXPECT_EQ(CountPixels(other), 0);
+}
+
 TEST(ScreenGraphics, LinesAreTheSameInEitherDirectionWithoutGaps) {
   struct Case {
     int x1, y1, x2, y2;
